@@ -1,0 +1,16 @@
+#include "draw/wide_text.h"
+
+#include <windows.h>
+
+namespace draw {
+
+std::wstring Widen(runtime::TextRef text) {
+  if (text.empty()) return {};
+  const int size = static_cast<int>(text.size());
+  const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), size, nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(length), L'\0');
+  MultiByteToWideChar(CP_ACP, 0, text.data(), size, wide.data(), length);
+  return wide;
+}
+
+}  // namespace draw
