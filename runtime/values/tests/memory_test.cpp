@@ -1,13 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <vector>
+
+#if defined(__linux__)
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
 
 #include "runtime/values/array_block.h"
 #include "runtime/values/byte_set.h"
 #include "runtime/values/date_time.h"
 #include "runtime/values/memory.h"
 #include "runtime/values/static_ranges.h"
+#include "runtime/values/text_commands.h"
 #include "runtime/values/text_value.h"
 #include "test_support.h"
 
@@ -70,6 +77,49 @@ TEST_F(MemoryTest, AllocationFailureIsFatalWithTheByteCount) {
   EXPECT_EQ(FatalMessage([&] { Reallocate(block, 100); }), TextReport("分配 100 字节内存失败!"));
   heap.fail = false;
   Free(block);  // a failed reallocation leaves the block alone
+}
+
+#if defined(__linux__)
+// Leaves this process `headroom` bytes of address space beyond what it has mapped, for the
+// life of the object, so a large block really fails as on a machine out of memory.
+class AddressSpaceLimit {
+ public:
+  explicit AddressSpaceLimit(rlim_t headroom) {
+    getrlimit(RLIMIT_AS, &saved_);
+    std::size_t pages = 0;
+    std::ifstream("/proc/self/statm") >> pages;
+    rlimit lowered = saved_;
+    lowered.rlim_cur = pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + headroom;
+    setrlimit(RLIMIT_AS, &lowered);
+  }
+  ~AddressSpaceLimit() { setrlimit(RLIMIT_AS, &saved_); }
+  AddressSpaceLimit(const AddressSpaceLimit&) = delete;
+  AddressSpaceLimit& operator=(const AddressSpaceLimit&) = delete;
+
+ private:
+  rlimit saved_{};
+};
+#endif
+
+// C++ objects inside the commands (a text command's working strings) take the same way out
+// as the memory service's own blocks, rather than an uncaught exception that aborts.
+TEST_F(MemoryTest, RunningOutOfMemoryInsideATextCommandIsFatalWithTheByteCount) {
+#if defined(__linux__)
+  EXPECT_EQ(FatalMessage([] {
+              AddressSpaceLimit limit(64 << 20);
+              Spaces(512 << 20);
+            }),
+            TextReport("分配 536870913 字节内存失败!"));
+  // The nothrow form still answers null without a report.
+  void* block = nullptr;
+  {
+    AddressSpaceLimit limit(64 << 20);
+    block = ::operator new(std::size_t{512} << 20, std::nothrow);
+  }
+  EXPECT_EQ(block, nullptr);
+#else
+  GTEST_SKIP() << "needs a per-process address-space limit";
+#endif
 }
 
 TEST_F(MemoryTest, JoinByteSetsOfRawBlocks) {
