@@ -4,6 +4,7 @@
 
 #include "controls/picture.h"
 #include "controls/win_support.h"
+#include "runtime/window_subclass_win.h"
 
 namespace controls {
 namespace {
@@ -158,13 +159,13 @@ class GroupBox final : public ChildControl {
       if (box->data_.textColor != forms::kDefaultColour) SetTextColor(dc, box->data_.textColor & 0xFFFFFF);
       return reinterpret_cast<LRESULT>(box->brush_.Get());
     }
-    return DefSubclassProc(parent, message, wParam, lParam);
+    return runtime::CallNextSubclass(parent, message, wParam, lParam);
   }
   void WatchParent(HWND parent) {
     if (parent == watched_) return;
-    if (watched_ && IsWindow(watched_)) RemoveWindowSubclass(watched_, &GroupBox::ParentProc, SubclassId());
+    if (watched_ && IsWindow(watched_)) runtime::RemoveSubclass(watched_, &GroupBox::ParentProc, SubclassId());
     watched_ = parent;
-    if (watched_) SetWindowSubclass(watched_, &GroupBox::ParentProc, SubclassId(), reinterpret_cast<DWORD_PTR>(this));
+    if (watched_) runtime::AddSubclass(watched_, &GroupBox::ParentProc, SubclassId(), reinterpret_cast<DWORD_PTR>(this));
   }
   UINT_PTR SubclassId() const { return reinterpret_cast<UINT_PTR>(this); }
 

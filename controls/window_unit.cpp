@@ -10,6 +10,7 @@
 #include "controls/picture.h"
 #include "controls/picture_fit.h"
 #include "controls/win_support.h"
+#include "runtime/window_subclass_win.h"
 
 namespace controls {
 namespace {
@@ -53,9 +54,9 @@ class WindowUnit final : public UnitControl {
  public:
   WindowUnit(HWND window, forms::WindowData data)
       : window_(window), data_(std::move(data)), backPicture_(DecodePicture(data_.backPicture)) {
-    SetWindowSubclass(window_, &BackgroundProcedure, 0, reinterpret_cast<DWORD_PTR>(this));
+    runtime::AddSubclass(window_, &BackgroundProcedure, 0, reinterpret_cast<DWORD_PTR>(this));
   }
-  ~WindowUnit() override { RemoveWindowSubclass(window_, &BackgroundProcedure, 0); }
+  ~WindowUnit() override { runtime::RemoveSubclass(window_, &BackgroundProcedure, 0); }
   // The window belongs to the runtime, which destroys it when the window closes.
   HWND Handle() const override { return window_; }
 
@@ -193,7 +194,7 @@ class WindowUnit final : public UnitControl {
         default: break;
       }
     }
-    return DefSubclassProc(window, message, wParam, lParam);
+    return runtime::CallNextSubclass(window, message, wParam, lParam);
   }
 
   // The window's numeric settings by kind index (property 8 + index).

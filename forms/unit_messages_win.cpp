@@ -7,6 +7,7 @@
 
 #include "forms/forms_runtime_parts_win.h"
 #include "forms/input_mapping.h"
+#include "runtime/window_subclass_win.h"
 
 namespace forms {
 
@@ -57,8 +58,8 @@ LRESULT CALLBACK FormsRuntime::UnitProc(HWND window, UINT message, WPARAM wParam
   auto* self = reinterpret_cast<FormsRuntime*>(data);
   const Location* at = self->Find(window);
   if (!at) {
-    if (message == WM_NCDESTROY) RemoveWindowSubclass(window, &FormsRuntime::UnitProc, kSubclassId);
-    return DefSubclassProc(window, message, wParam, lParam);
+    if (message == WM_NCDESTROY) runtime::RemoveSubclass(window, &FormsRuntime::UnitProc, kSubclassId);
+    return runtime::CallNextSubclass(window, message, wParam, lParam);
   }
   const Location location = *at;
   return self->HandleUnitMessage(window, location, message, wParam, lParam);
@@ -68,13 +69,13 @@ LRESULT FormsRuntime::HandleUnitMessage(HWND handle, const Location& at, UINT me
                                         LPARAM lParam) {
   LiveWindow* live = Live(at.window);
   if (message == WM_NCDESTROY) {
-    const LRESULT result = DefSubclassProc(handle, message, wParam, lParam);
-    RemoveWindowSubclass(handle, &FormsRuntime::UnitProc, kSubclassId);
+    const LRESULT result = runtime::CallNextSubclass(handle, message, wParam, lParam);
+    runtime::RemoveSubclass(handle, &FormsRuntime::UnitProc, kSubclassId);
     Destroyed(handle, at);
     return result;
   }
   if (!live || live->loading || at.index >= live->units.size()) {
-    return DefSubclassProc(handle, message, wParam, lParam);
+    return runtime::CallNextSubclass(handle, message, wParam, lParam);
   }
 
   // Handlers may add units, which moves the live units, or close the window: nothing of the
@@ -84,7 +85,7 @@ LRESULT FormsRuntime::HandleUnitMessage(HWND handle, const Location& at, UINT me
     const LRESULT result = HandleWindowMessage(*live, message, wParam, lParam, done);
     if (done) return result;
     live = Live(at.window);
-    if (!live || at.index >= live->units.size()) return DefSubclassProc(handle, message, wParam, lParam);
+    if (!live || at.index >= live->units.size()) return runtime::CallNextSubclass(handle, message, wParam, lParam);
   }
 
   // The control's own messages that are kind events (a label's feedback, a settled selection).
@@ -122,7 +123,7 @@ LRESULT FormsRuntime::HandleUnitMessage(HWND handle, const Location& at, UINT me
       }
     }
     live = Live(at.window);
-    if (!live || at.index >= live->units.size()) return DefSubclassProc(handle, message, wParam, lParam);
+    if (!live || at.index >= live->units.size()) return runtime::CallNextSubclass(handle, message, wParam, lParam);
   }
   LiveUnit& unit = live->units[at.index];
 
@@ -164,7 +165,7 @@ LRESULT FormsRuntime::HandleUnitMessage(HWND handle, const Location& at, UINT me
     }
     if (returned && result == 0) return 0;
   }
-  return DefSubclassProc(handle, message, wParam, lParam);
+  return runtime::CallNextSubclass(handle, message, wParam, lParam);
 }
 
 LRESULT FormsRuntime::HandleWindowMessage(LiveWindow& live, UINT message, WPARAM wParam, LPARAM lParam,

@@ -7,6 +7,7 @@
 
 #include "forms/forms_runtime_parts_win.h"
 #include "forms/input_mapping.h"
+#include "runtime/window_subclass_win.h"
 #include "forms/kinds.h"
 #include "runtime/time_marks_win.h"
 
@@ -264,7 +265,7 @@ void FormsRuntime::Attach(LiveWindow& live, std::size_t index) {
   HWND handle = live.units[index].handle;
   if (!handle) return;
   byHandle_[handle] = {live.id, index};
-  SetWindowSubclass(handle, &FormsRuntime::UnitProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
+  runtime::AddSubclass(handle, &FormsRuntime::UnitProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
 }
 
 void FormsRuntime::LoadCursor(LiveWindow& live, std::size_t index) {
