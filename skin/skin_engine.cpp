@@ -416,8 +416,10 @@ void SkinEngine::Cleanup(HWND hwnd) {
 
 LRESULT CallStoredProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, const char* property) {
   const auto procedure = reinterpret_cast<WNDPROC>(props::Get(hwnd, property));
-  if (!procedure) return DefWindowProcA(hwnd, message, wParam, lParam);
-  return CallWindowProcA(procedure, hwnd, message, wParam, lParam);
+  const LRESULT result = procedure ? CallWindowProcA(procedure, hwnd, message, wParam, lParam)
+                                   : DefWindowProcA(hwnd, message, wParam, lParam);
+  if (message == WM_NCDESTROY) props::Forget(hwnd);
+  return result;
 }
 
 LRESULT PassOn(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
