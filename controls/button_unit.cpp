@@ -27,7 +27,8 @@ class Button final : public ChildControl {
 
   void Finish() {
     SetFont(data_.font);
-    ShowPicture();
+    // Made with the style of no picture: only a picture changes the style and the image.
+    if (!data_.picture.empty()) ShowPicture();
   }
 
   bool ReadProperty(int kindIndex, runtime::Value& value) override {
@@ -82,7 +83,8 @@ class Button final : public ChildControl {
   void Restyle() {
     const LONG_PTR live = GetWindowLongPtrA(window_, GWL_STYLE);
     const LONG_PTR kept = live & ~static_cast<LONG_PTR>(kAlignBits | BS_TYPEMASK | BS_BITMAP | BS_ICON);
-    SetWindowLongPtrA(window_, GWL_STYLE, kept | Style(data_, picture_.get()));
+    const LONG_PTR wanted = kept | Style(data_, picture_.get());
+    if (wanted != live) SetWindowLongPtrA(window_, GWL_STYLE, wanted);
     InvalidateRect(window_, nullptr, TRUE);
   }
 

@@ -126,7 +126,8 @@ void ApplyBorderStyle(HWND window, std::uint32_t style) {
 
 void ChildControl::SetFont(const forms::FontValue& font) {
   UnitFont next(font);
-  SendMessageA(window_, WM_SETFONT, reinterpret_cast<WPARAM>(next.Get()), TRUE);
+  // A window not on screen is painted whole when it shows: no redraw to ask for now.
+  SendMessageA(window_, WM_SETFONT, reinterpret_cast<WPARAM>(next.Get()), IsWindowVisible(window_));
   font_ = std::move(next);
 }
 
