@@ -423,9 +423,15 @@ LRESULT SkinEngine::FrameMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
       window->trackingMouse = false;
       OnMouseLeave(*window);
       break;
-    case WM_MOUSEHOVER:
+    case WM_MOUSEHOVER: {
       window->trackingMouse = true;
+      // The hover has come: go on watching for the leave alone. A system that watches by
+      // polling keeps the 1 ms hover period otherwise, waking the board a hundred times a
+      // second while the pointer rests on it.
+      TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, hwnd, HOVER_DEFAULT};
+      TrackMouseEvent(&track);
       break;
+    }
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORLISTBOX:
     case WM_CTLCOLORBTN:

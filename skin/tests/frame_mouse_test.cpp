@@ -248,6 +248,27 @@ TEST_F(FrameMouseTest, HoverFadesTheButtonInOnScreenAndLeavingFadesItOut) {
   EXPECT_TRUE(timerIds.empty()) << "the fade timer still ticks";
 }
 
+// A pointer resting on the window is watched for leaving at the system's own pace, not at the
+// 1 ms of the hover that armed the watch (a polling system would wake the board all the time).
+TEST_F(FrameMouseTest, OnceTheHoverHasComeOnlyTheLeaveIsWatched) {
+  HWND hwnd = AttachedFrame(320, 240);
+  SkinnedWindow& window = Record(hwnd);
+  const POINT away{900, 800};
+  MoveMouse(away);
+  PumpUntil(hwnd, [] { return false; }, std::chrono::milliseconds(100));
+
+  MoveMouse(OnScreen(hwnd, 160, 150));
+  ASSERT_TRUE(PumpUntil(hwnd, [&] { return window.trackingMouse; }, std::chrono::seconds(2)));
+  TRACKMOUSEEVENT watch{sizeof watch, TME_QUERY, nullptr, 0};
+  ASSERT_TRUE(TrackMouseEvent(&watch));
+  EXPECT_EQ(watch.hwndTrack, hwnd);
+  EXPECT_EQ(watch.dwFlags & (TME_HOVER | TME_LEAVE), static_cast<DWORD>(TME_LEAVE));
+  EXPECT_GT(watch.dwHoverTime, 1u);
+
+  MoveMouse(away);
+  EXPECT_TRUE(PumpUntil(hwnd, [&] { return !window.trackingMouse; }, std::chrono::seconds(2))) << "no leave notice";
+}
+
 TEST_F(FrameMouseTest, ClickingMinimizeAndCloseRunsTheirCommands) {
   HWND hwnd = AttachedFrame(320, 240);
   SkinnedWindow& window = Record(hwnd);

@@ -216,6 +216,20 @@ void Click(HWND window, int x, int y) {
   SendInput(3, inputs, sizeof(INPUT));
 }
 
+// Moves the pointer onto the middle of the window's client area through the input queue.
+void RestPointerOn(HWND window) {
+  RECT client{};
+  GetClientRect(window, &client);
+  POINT at{client.right / 2, client.bottom / 2};
+  ClientToScreen(window, &at);
+  SetCursorPos(at.x - 1, at.y);
+  INPUT move{};
+  move.type = INPUT_MOUSE;
+  move.mi.dx = 1;
+  move.mi.dwFlags = MOUSEEVENTF_MOVE;
+  SendInput(1, &move, sizeof move);
+}
+
 template <typename Condition>
 bool WaitFor(Condition condition, int milliseconds) {
   const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(milliseconds);
@@ -286,6 +300,8 @@ std::optional<Figures> RunOnce(const std::string& program, const Target& tabs, c
     }
   }
 
+  // A host's pointer rests on the board while nothing plays: idle is measured with it there.
+  RestPointerOn(main);
   // Let start-up's after-effects settle before measuring what stays.
   Sleep(2000);
   PROCESS_MEMORY_COUNTERS memory{};
