@@ -1,6 +1,8 @@
 // Caption buttons: their records, looks, hover fade, press and commands.
 #include "skin/caption_buttons.h"
 
+#include <utility>
+
 #include "assets/carried_pictures.h"
 #include "draw/graphics.h"
 #include "skin/colour.h"
@@ -44,7 +46,7 @@ std::vector<CaptionButton> MakeCaptionButtons(const SkinnedWindow& window) {
   if (window.hasMaximize) {
     CaptionButton maximize = Button(kButtonWidth, assets::Picture::kMaximize, CaptionCommand::kMaximizeRestore, "最大化");
     maximize.picture2 = assets::Carried(assets::Picture::kRestore);
-    buttons.push_back(maximize);
+    buttons.push_back(std::move(maximize));
   }
   buttons.push_back(Button(kCloseButtonWidth, assets::Picture::kClose, CaptionCommand::kClose, "关闭"));
   return buttons;
@@ -62,7 +64,7 @@ void SkinEngine::DrawCaptionButton(SkinnedWindow& window, int index, int alpha, 
     return;
   }
   ++window.backgroundVersion;
-  const CaptionButton& button = window.captionButtons[index - 1];
+  CaptionButton& button = window.captionButtons[index - 1];
   const CaptionButtonPlace& place = window.strip.buttons[index - 1];
   const bool close = button.command == CaptionCommand::kClose;
   const auto x = static_cast<float>(place.lookX), y = static_cast<float>(place.lookY);
@@ -104,8 +106,9 @@ void SkinEngine::DrawCaptionButton(SkinnedWindow& window, int index, int alpha, 
     }
     const bool restoreGlyph = button.command == CaptionCommand::kMaximizeRestore && window.maximizedToWorkArea &&
                               !button.picture2.empty();
-    draw::Image glyph;
-    if (glyph.LoadFromBytes((restoreGlyph ? button.picture2 : button.picture).span())) {
+    draw::Image& glyph = restoreGlyph ? button.glyph2 : button.glyph;
+    if (!glyph) glyph.LoadFromBytes((restoreGlyph ? button.picture2 : button.picture).span());
+    if (glyph) {
       graphics.SetInterpolationMode(draw::kInterpolationNearest);
       graphics.DrawImage(glyph, {x, y, w, h});
     }

@@ -119,8 +119,7 @@ void SkinEngine::ComposeBackground(SkinnedWindow& window) {
     const bool hasPicture = !window.picture.empty() && window.averageColour != 0;
     draw::SolidBrush fill(hasPicture ? window.averageColour : ToArgb(settings_.defaultFill));
     graphics.FillRectangle(fill, {0, 0, w, h});
-    draw::Image& picture = window.decodedPicture;
-    if (hasPicture && !picture) picture.LoadFromBytes(window.picture.span());
+    const draw::Image& picture = window.decodedPicture;
     if (hasPicture && picture) {
       const auto pw = static_cast<float>(picture.Width()), ph = static_cast<float>(picture.Height());
       switch (window.pictureMode) {

@@ -21,10 +21,8 @@ namespace {
 SkinEngine* current = nullptr;
 
 // Opaque average of 2,000 pixels at random places; 0 when the bytes are no picture.
-std::uint32_t AverageColour(runtime::ByteSetRef picture) {
-  if (picture.empty()) return 0;
-  draw::Bitmap bitmap;
-  if (!bitmap.CreateFromBytes(picture.span())) return 0;
+std::uint32_t AverageColour(const draw::Bitmap& bitmap) {
+  if (!bitmap) return 0;
   const int width = static_cast<int>(bitmap.Width()), height = static_cast<int>(bitmap.Height());
   if (width <= 0 || height <= 0) return 0;
   std::minstd_rand random(0x5EED);
@@ -116,7 +114,9 @@ void SkinEngine::AttachFrame(HWND hwnd, std::optional<int> captionHeight, std::o
   window->hasMaximize = (style & WS_MAXIMIZEBOX) != 0;
   window->pictureMode = pictureMode.value_or(settings_.defaultPictureMode);
   if (!picture.empty()) window->picture = runtime::ByteSet(picture.span());
-  window->averageColour = AverageColour(window->picture);
+  // Decoded once: the compose draws the same bitmap the colour was taken from.
+  if (!window->picture.empty()) window->decodedPicture.CreateFromBytes(window->picture.span());
+  window->averageColour = AverageColour(window->decodedPicture);
   window->maxTrackWidth = GetSystemMetrics(SM_CXSCREEN);
   window->maxTrackHeight = GetSystemMetrics(SM_CYSCREEN);
   window->captionButtons = MakeCaptionButtons(*window);

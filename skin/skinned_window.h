@@ -65,6 +65,7 @@ struct CaptionButton {
   int height = 18;
   runtime::ByteSetRef picture;
   runtime::ByteSetRef picture2;  // the maximize button's restore glyph
+  draw::Image glyph, glyph2;      // the two decoded at their first drawing, kept for the next ones
   CaptionCommand command = CaptionCommand::kClose;
   const char* tooltip = "";
 };
@@ -81,7 +82,7 @@ struct SkinnedWindow {
   WNDPROC oldProc = nullptr;
   int pictureMode = 0;
   runtime::ByteSet picture;
-  draw::Image decodedPicture;  // decoded at the first compose and kept for the next ones
+  draw::Bitmap decodedPicture;  // decoded when the window is attached, kept for every compose
   std::uint32_t averageColour = 0;  // ARGB, opaque
   std::vector<CaptionButton> captionButtons;
   CaptionStrip strip;
