@@ -177,9 +177,9 @@ void SkinEngine::DrawCaptionText(SkinnedWindow& window) {
 
   char title[512] = {};
   GetWindowTextA(window.hwnd, title, sizeof title);
-  draw::FontFamily family = FamilyFor(window.captionFont);
-  draw::Font font(family, static_cast<float>(window.captionFontSize), window.captionFontStyle, draw::kUnitPixel);
-  if (!font) return;
+  const draw::Font* kept = window.fonts.Get(window.captionFont, window.captionFontSize, window.captionFontStyle, draw::kUnitPixel);
+  if (!kept) return;
+  const draw::Font& font = *kept;
   draw::Graphics graphics(window.backgroundDc.Get());
   graphics.SetSmoothingMode(draw::kSmoothingAntiAlias);
   const draw::RectF place{29, 8, static_cast<float>(std::max(bandWidth, 0)), 32};

@@ -117,7 +117,7 @@ void DrawButtonBase(draw::Graphics& graphics, const draw::GraphicsPath& shape, c
 namespace {
 
 std::unique_ptr<OffscreenSurface> DrawButtonLook(SkinEngine& engine, HWND hwnd, const ButtonRecord& record, UINT state,
-                                                 const RECT& rect, COLORREF textColour) {
+                                                 const RECT& rect, COLORREF textColour, KeptFonts& fonts) {
   const int wi = rect.right - rect.left, hi = rect.bottom - rect.top;
   auto surface = engine.BackgroundBehind(hwnd);
   if (!surface) return nullptr;
@@ -154,13 +154,10 @@ std::unique_ptr<OffscreenSurface> DrawButtonLook(SkinEngine& engine, HWND hwnd, 
   }
 
   if (!record.text.empty()) {
-    draw::FontFamily family = FamilyFor(record.fontName);
-    draw::Font font(family, static_cast<float>(record.fontSize), record.fontStyle, draw::kUnitPoint);
-    draw::StringFormat format(0);
-    format.SetAlignment(draw::kAlignCenter);
-    format.SetLineAlignment(draw::kAlignCenter);
     draw::SolidBrush ink(ToArgb(textColour, 255));
-    if (font) graphics.DrawString(std::string_view(record.text), font, {0, 2, w, h}, &format, ink);
+    if (const draw::Font* font = fonts.Get(record.fontName, record.fontSize, record.fontStyle, draw::kUnitPoint)) {
+      graphics.DrawString(std::string_view(record.text), *font, {0, 2, w, h}, &fonts.Centred(), ink);
+    }
   }
   return surface;
 }
@@ -189,7 +186,7 @@ void DrawButton(HWND hwnd, HDC dc, UINT state, const RECT& rect) {
   }
   constexpr UINT kLookBits = ODS_SELECTED | ODS_DISABLED | ODS_FOCUS | ODS_HOTLIGHT;
   std::unique_ptr<OffscreenSurface>& look = record->looks[state & kLookBits];
-  if (!look) look = DrawButtonLook(*engine, hwnd, *record, state, rect, textColour);
+  if (!look) look = DrawButtonLook(*engine, hwnd, *record, state, rect, textColour, window->fonts);
   if (!look) return;
   BitBlt(dc, 0, 0, wi, hi, look->dc.Get(), 0, 0, SRCCOPY);
   if (paintObserver) paintObserver(hwnd);

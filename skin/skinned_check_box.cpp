@@ -61,7 +61,8 @@ void Toggle(HWND hwnd, ButtonRecord& record) {
 void DrawCheckOrRadio(HWND hwnd, HDC dc, UINT state) {
   SkinEngine* engine = SkinEngine::Current();
   ButtonRecord* record = RecordFor<ButtonRecord>(hwnd);
-  if (!engine || !record) return;
+  const SkinnedWindow* window = engine ? engine->OwnerOf(hwnd) : nullptr;
+  if (!record || !window) return;
   auto surface = engine->BackgroundBehind(hwnd);
   if (!surface) return;
   if (!IsWindowEnabled(hwnd)) state |= ODS_DISABLED;
@@ -95,14 +96,12 @@ void DrawCheckOrRadio(HWND hwnd, HDC dc, UINT state) {
     }
 
     if (!record->text.empty()) {
-      draw::FontFamily family = FamilyFor(record->fontName);
-      draw::Font font(family, static_cast<float>(record->fontSize), record->fontStyle, draw::kUnitPoint);
-      draw::StringFormat format(0);
-      format.SetAlignment(draw::kAlignNear);
-      format.SetLineAlignment(draw::kAlignCenter);
       draw::SolidBrush ink(ToArgb(static_cast<COLORREF>(props::Get(hwnd, props::kTextColour)), 255));
       const float textLeft = kMarkLeft + size + 4;
-      if (font) graphics.DrawString(std::string_view(record->text), font, {textLeft, 0, w - textLeft, h}, &format, ink);
+      KeptFonts& fonts = window->fonts;
+      if (const draw::Font* font = fonts.Get(record->fontName, record->fontSize, record->fontStyle, draw::kUnitPoint)) {
+        graphics.DrawString(std::string_view(record->text), *font, {textLeft, 0, w - textLeft, h}, &fonts.LeftCentred(), ink);
+      }
     }
   }
   BitBlt(dc, 0, 0, surface->width, surface->height, surface->dc.Get(), 0, 0, SRCCOPY);

@@ -13,6 +13,7 @@
 #include "runtime/values/byte_set.h"
 #include "skin/caption_fade.h"
 #include "skin/frame_geometry.h"
+#include "skin/kept_fonts.h"
 #include "skin/gdi_handles.h"
 
 namespace skin {
@@ -83,6 +84,7 @@ struct SkinnedWindow {
   int pictureMode = 0;
   runtime::ByteSet picture;
   draw::Bitmap decodedPicture;  // decoded when the window is attached, kept for every compose
+  mutable KeptFonts fonts;       // what the window's texts are drawn with
   std::uint32_t averageColour = 0;  // ARGB, opaque
   std::vector<CaptionButton> captionButtons;
   CaptionStrip strip;
