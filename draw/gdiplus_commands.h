@@ -108,5 +108,7 @@ inline constexpr Gdip<Status WINAPI(INT, INT, INT, INT, BYTE*, GpImage**)> kCrea
 inline constexpr Gdip<Status WINAPI(HICON, GpImage**)> kCreateBitmapFromHicon{135, "gdiplus", "GdipCreateBitmapFromHICON"};
 inline constexpr Gdip<Status WINAPI(GpImage*, HBITMAP*, Argb)> kCreateHbitmapFromBitmap{136, "gdiplus", "GdipCreateHBITMAPFromBitmap"};
 inline constexpr Gdip<Status WINAPI(GpImage*, INT, INT, Argb*)> kBitmapGetPixel{137, "gdiplus", "GdipBitmapGetPixel"};
+inline constexpr Gdip<Status WINAPI(GpImage*, const Rect*, UINT, INT, BitmapData*)> kBitmapLockBits{138, "gdiplus", "GdipBitmapLockBits"};
+inline constexpr Gdip<Status WINAPI(GpImage*, BitmapData*)> kBitmapUnlockBits{139, "gdiplus", "GdipBitmapUnlockBits"};
 
 }  // namespace draw::commands

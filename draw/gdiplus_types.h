@@ -32,6 +32,19 @@ struct PointF {
   Real x, y;
 };
 
+struct Rect {
+  INT x, y, width, height;
+};
+
+// A locked rectangle of a bitmap's pixels (GdipBitmapLockBits).
+struct BitmapData {
+  UINT width, height;
+  INT stride;
+  INT pixelFormat;
+  void* scan0;
+  UINT_PTR reserved;
+};
+
 struct StartupInput {
   std::uint32_t version = 1;
   void* debugEventCallback = nullptr;

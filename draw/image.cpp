@@ -70,6 +70,14 @@ HBITMAP Bitmap::MakeHbitmap(Argb background) const {
 
 bool Bitmap::GetPixel(int x, int y, Argb& colour) const { return Call(commands::kBitmapGetPixel, x, y, &colour); }
 
+bool Bitmap::CopyPixels(std::uint32_t* target, int stride) const {
+  constexpr UINT kRead = 1, kUserBuffer = 4;
+  const Rect whole{0, 0, static_cast<INT>(Width()), static_cast<INT>(Height())};
+  BitmapData data{static_cast<UINT>(whole.width), static_cast<UINT>(whole.height), stride, kPixelFormat32bppArgb, target, 0};
+  if (!Call(commands::kBitmapLockBits, &whole, kRead | kUserBuffer, kPixelFormat32bppArgb, &data)) return false;
+  return Call(commands::kBitmapUnlockBits, &data);
+}
+
 const CLSID& PngEncoder() {
   // {557CF406-1A04-11D3-9A73-0000F81EF32E}
   static const CLSID png{0x557CF406, 0x1A04, 0x11D3, {0x9A, 0x73, 0x00, 0x00, 0xF8, 0x1E, 0xF3, 0x2E}};

@@ -38,6 +38,9 @@ class Bitmap : public Image {
   // A new GDI bitmap the caller owns; null on failure.
   HBITMAP MakeHbitmap(Argb background) const;
   bool GetPixel(int x, int y, Argb& colour) const;
+  // Copies the whole picture as 0xAARRGGBB rows of `stride` bytes into `target`, which holds
+  // Width() x Height() pixels.
+  bool CopyPixels(std::uint32_t* target, int stride) const;
 };
 
 // The built-in encoder for "image/png".

@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "draw/graphics.h"
+#include "skin/background_canvas.h"
 #include "skin/caption_buttons.h"
 #include "skin/colour.h"
+#include "skin/picture_scaler.h"
 #include "skin/rounded_shapes.h"
 #include "skin/skin_engine.h"
 #include "skin/window_properties.h"
@@ -80,6 +82,29 @@ draw::FontFamily FamilyFor(const std::string& face) {
   return family;
 }
 
+namespace {
+
+// Magenta where the region hides the window, the picture stretched over the whole background
+// inside it.
+void StretchPictureInside(SkinnedWindow& window, HRGN shape) {
+  GdiFlush();  // the DIB is written directly
+  const int width = window.backgroundWidth, height = window.backgroundHeight;
+  std::fill_n(window.backgroundBits, static_cast<std::size_t>(width) * height, 0xFFFF00FFu);
+  std::vector<char> buffer(GetRegionData(shape, 0, nullptr));
+  auto* data = reinterpret_cast<RGNDATA*>(buffer.data());
+  if (buffer.empty() || !GetRegionData(shape, static_cast<DWORD>(buffer.size()), data)) return;
+  const PictureScaler scaler(window.pictureBits, window.pictureWidth, window.pictureHeight, width, height);
+  const auto* rects = reinterpret_cast<const RECT*>(data->Buffer);
+  for (DWORD i = 0; i < data->rdh.nCount; ++i) {
+    const int left = std::clamp<int>(rects[i].left, 0, width), right = std::clamp<int>(rects[i].right, 0, width);
+    const int top = std::clamp<int>(rects[i].top, 0, height), bottom = std::clamp<int>(rects[i].bottom, 0, height);
+    for (int y = top; y < bottom; ++y) {
+      scaler.Row(y, left, right, window.backgroundBits + static_cast<std::size_t>(y) * width + left);
+    }
+  }
+}
+}  // namespace
+
 void SkinEngine::LayoutCaption(SkinnedWindow& window) {
   window.strip = LayoutCaptionStrip(ClientRect(window.hwnd).right, CaptionButtonWidths(window));
 }
@@ -108,31 +133,43 @@ void SkinEngine::ComposeBackground(SkinnedWindow& window) {
   props::Set(window.hwnd, props::kComposedBitmap, reinterpret_cast<std::intptr_t>(window.backgroundBitmap.Get()));
 
   const auto w = static_cast<float>(width), h = static_cast<float>(height);
+  // Clipped to the window's own region: a rounded path of other corners would leave magenta
+  // pixels inside the region, on screen.
+  Region shape(CreateRoundRectRgn(0, 0, width + 1, height + 1, 5, 5));
+  const bool hasPicture = window.pictureBits && window.averageColour != 0;
+  // The usual case, an opaque picture over the whole window (stretched, or of the window's own
+  // size, which every mode places at the top left corner), is stretched here, straight into the
+  // background: GDI+ takes many times as long for its resampling pass.
+  const bool copyPicture = hasPicture && window.pictureOpaque &&
+                           (window.pictureMode == 3 || (window.pictureWidth == width && window.pictureHeight == height));
+  if (copyPicture) StretchPictureInside(window, shape.Get());
   {
-    draw::Graphics graphics(window.backgroundDc.Get());
-    graphics.SetInterpolationMode(draw::kInterpolationHighQualityBicubic);
-    graphics.Clear(0xFFFF00FF);
-    // Clipped to the window's own region: a rounded path of other corners would leave magenta
-    // pixels inside the region, on screen.
-    Region shape(CreateRoundRectRgn(0, 0, width + 1, height + 1, 5, 5));
+    BackgroundCanvas canvas(window);
+    draw::Graphics& graphics = canvas.Graphics();
+    if (!copyPicture) {
+      graphics.SetInterpolationMode(draw::kInterpolationHighQualityBicubic);
+      graphics.Clear(0xFFFF00FF);
+    }
     graphics.SetClip(shape.Get());
-    const bool hasPicture = !window.picture.empty() && window.averageColour != 0;
-    draw::SolidBrush fill(hasPicture ? window.averageColour : ToArgb(settings_.defaultFill));
-    graphics.FillRectangle(fill, {0, 0, w, h});
-    const draw::Image& picture = window.decodedPicture;
-    if (hasPicture && picture) {
-      const auto pw = static_cast<float>(picture.Width()), ph = static_cast<float>(picture.Height());
-      switch (window.pictureMode) {
-        case 1: graphics.DrawImage(picture, {w - pw, 0, pw, ph}); break;
-        case 2: graphics.DrawImage(picture, {(w - pw) / 2, (h - ph) / 2, pw, ph}); break;
-        case 3: graphics.DrawImage(picture, {0, 0, w, h}); break;
-        default: graphics.DrawImage(picture, {0, 0, pw, ph}); break;
+    if (!copyPicture) {
+      draw::SolidBrush fill(hasPicture ? window.averageColour : ToArgb(settings_.defaultFill));
+      graphics.FillRectangle(fill, {0, 0, w, h});
+      draw::Bitmap picture;
+      if (hasPicture && picture.Create(window.pictureWidth, window.pictureHeight, draw::kPixelFormat32bppArgb,
+                                       window.pictureWidth * 4, reinterpret_cast<BYTE*>(window.pictureBits))) {
+        const auto pw = static_cast<float>(window.pictureWidth), ph = static_cast<float>(window.pictureHeight);
+        switch (window.pictureMode) {
+          case 1: graphics.DrawImage(picture, {w - pw, 0, pw, ph}); break;
+          case 2: graphics.DrawImage(picture, {(w - pw) / 2, (h - ph) / 2, pw, ph}); break;
+          case 3: graphics.DrawImage(picture, {0, 0, w, h}); break;
+          default: graphics.DrawImage(picture, {0, 0, pw, ph}); break;
+        }
       }
-      if (window.captionGloss) {
-        const auto ch = static_cast<float>(window.captionHeight);
-        draw::LinearGradientBrush gloss({0, 0}, {0, ch}, ToArgb(0xFFFFFF, 150), ToArgb(0xFFFFFF, 0), draw::kWrapTileFlipXY);
-        graphics.FillRectangle(gloss, {0, 0, w, ch});
-      }
+    }
+    if (hasPicture && window.captionGloss) {
+      const auto ch = static_cast<float>(window.captionHeight);
+      draw::LinearGradientBrush gloss({0, 0}, {0, ch}, ToArgb(0xFFFFFF, 150), ToArgb(0xFFFFFF, 0), draw::kWrapTileFlipXY);
+      graphics.FillRectangle(gloss, {0, 0, w, ch});
     }
     graphics.ResetClip();
     if (window.captionButtonsActive) {
@@ -180,7 +217,8 @@ void SkinEngine::DrawCaptionText(SkinnedWindow& window) {
   const draw::Font* kept = window.fonts.Get(window.captionFont, window.captionFontSize, window.captionFontStyle, draw::kUnitPixel);
   if (!kept) return;
   const draw::Font& font = *kept;
-  draw::Graphics graphics(window.backgroundDc.Get());
+  BackgroundCanvas canvas(window);
+  draw::Graphics& graphics = canvas.Graphics();
   graphics.SetSmoothingMode(draw::kSmoothingAntiAlias);
   const draw::RectF place{29, 8, static_cast<float>(std::max(bandWidth, 0)), 32};
   // A long title ends left of the caption buttons: what lies over them is never cleaned again.

@@ -20,26 +20,40 @@ namespace {
 
 SkinEngine* current = nullptr;
 
-// Opaque average of 2,000 pixels at random places; 0 when the bytes are no picture.
-std::uint32_t AverageColour(const draw::Bitmap& bitmap) {
-  if (!bitmap) return 0;
-  const int width = static_cast<int>(bitmap.Width()), height = static_cast<int>(bitmap.Height());
-  if (width <= 0 || height <= 0) return 0;
+// Opaque average of 2,000 pixels at random places; 0 without a picture.
+std::uint32_t AverageColour(const SkinnedWindow& window) {
+  const int width = window.pictureWidth, height = window.pictureHeight;
+  if (!window.pictureBits || width <= 0 || height <= 0) return 0;
   std::minstd_rand random(0x5EED);
   std::uniform_int_distribution<int> xs(0, width - 1), ys(0, height - 1);
   std::uint64_t red = 0, green = 0, blue = 0;
-  int count = 0;
   for (int i = 0; i < 2000; ++i) {
-    draw::Argb pixel = 0;
-    if (!bitmap.GetPixel(xs(random), ys(random), pixel)) continue;
+    const int x = xs(random), y = ys(random);
+    const std::uint32_t pixel = window.pictureBits[static_cast<std::size_t>(y) * width + x];
     red += (pixel >> 16) & 0xFF;
     green += (pixel >> 8) & 0xFF;
     blue += pixel & 0xFF;
-    ++count;
   }
-  if (count == 0) return 0;
-  return 0xFF000000u | static_cast<std::uint32_t>(red / count) << 16 | static_cast<std::uint32_t>(green / count) << 8 |
-         static_cast<std::uint32_t>(blue / count);
+  return 0xFF000000u | static_cast<std::uint32_t>(red / 2000) << 16 | static_cast<std::uint32_t>(green / 2000) << 8 |
+         static_cast<std::uint32_t>(blue / 2000);
+}
+
+// Decodes the window's picture into pixels of its own; bytes that are no picture leave none.
+void KeepPicture(SkinnedWindow& window) {
+  draw::Bitmap decoded;
+  if (window.picture.empty() || !decoded.CreateFromBytes(window.picture.span())) return;
+  const int width = static_cast<int>(decoded.Width()), height = static_cast<int>(decoded.Height());
+  if (width <= 0 || height <= 0) return;
+  std::uint32_t* bits = nullptr;
+  Bitmap pixels = CreateArgbBitmap(width, height, &bits);
+  if (!bits || !decoded.CopyPixels(bits, width * 4)) return;
+  window.pictureBitmap = std::move(pixels);
+  window.pictureBits = bits;
+  window.pictureWidth = width;
+  window.pictureHeight = height;
+  const std::uint32_t* const begin = bits;
+  const std::uint32_t* const end = bits + static_cast<std::size_t>(width) * height;
+  window.pictureOpaque = std::all_of(begin, end, [](std::uint32_t pixel) { return (pixel >> 24) == 0xFF; });
 }
 
 WNDPROC Subclass(HWND hwnd, WNDPROC procedure) {
@@ -114,9 +128,8 @@ void SkinEngine::AttachFrame(HWND hwnd, std::optional<int> captionHeight, std::o
   window->hasMaximize = (style & WS_MAXIMIZEBOX) != 0;
   window->pictureMode = pictureMode.value_or(settings_.defaultPictureMode);
   if (!picture.empty()) window->picture = runtime::ByteSet(picture.span());
-  // Decoded once: the compose draws the same bitmap the colour was taken from.
-  if (!window->picture.empty()) window->decodedPicture.CreateFromBytes(window->picture.span());
-  window->averageColour = AverageColour(window->decodedPicture);
+  KeepPicture(*window);
+  window->averageColour = AverageColour(*window);
   window->maxTrackWidth = GetSystemMetrics(SM_CXSCREEN);
   window->maxTrackHeight = GetSystemMetrics(SM_CYSCREEN);
   window->captionButtons = MakeCaptionButtons(*window);

@@ -83,7 +83,13 @@ struct SkinnedWindow {
   WNDPROC oldProc = nullptr;
   int pictureMode = 0;
   runtime::ByteSet picture;
-  draw::Bitmap decodedPicture;  // decoded when the window is attached, kept for every compose
+  // The picture decoded once, when the window is attached, as 0xAARRGGBB pixels: its average
+  // colour and every compose are taken from them.
+  Bitmap pictureBitmap;
+  std::uint32_t* pictureBits = nullptr;
+  int pictureWidth = 0;
+  int pictureHeight = 0;
+  bool pictureOpaque = false;
   mutable KeptFonts fonts;       // what the window's texts are drawn with
   std::uint32_t averageColour = 0;  // ARGB, opaque
   std::vector<CaptionButton> captionButtons;

@@ -107,6 +107,53 @@ TEST_F(FrameTest, ComposedBackgroundIsRoundedSkyWithOutlineAndTitle) {
   SavePng(screen, 320, 240, "skinned_frame_at_rest.png");
 }
 
+// A 24-bit BMP file of the given size: its left half red, its right half blue.
+std::vector<std::uint8_t> RedBlueBmp(int width, int height) {
+  const int stride = (width * 3 + 3) & ~3;
+  std::vector<std::uint8_t> file(54 + static_cast<std::size_t>(stride) * height);
+  const auto put = [&](std::size_t at, std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) file[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+  };
+  file[0] = 'B';
+  file[1] = 'M';
+  put(2, static_cast<std::uint32_t>(file.size()), 4);
+  put(10, 54, 4);
+  put(14, 40, 4);
+  put(18, static_cast<std::uint32_t>(width), 4);
+  put(22, static_cast<std::uint32_t>(height), 4);
+  put(26, 1, 2);
+  put(28, 24, 2);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) put(54 + static_cast<std::size_t>(y) * stride + x * 3, x < width / 2 ? 0xFF0000 : 0x0000FF, 3);
+  }
+  return file;
+}
+
+// A picture smaller than the window lies where its mode puts it, in its own size, over a fill of
+// its average colour.
+TEST_F(FrameTest, APictureInItsOwnSizeLiesWhereItsModePutsItOverItsAverageColour) {
+  const std::vector<std::uint8_t> picture = RedBlueBmp(40, 30);
+  const struct {
+    int mode;
+    int left, top;  // where the picture's top left corner lands in a 320 x 240 window
+  } cases[] = {{0, 0, 0}, {1, 280, 0}, {2, 140, 105}};
+  for (const auto& c : cases) {
+    HWND hwnd = MakeFrame(60, 60, 320, 240);
+    engine->AttachFrame(hwnd, {}, false, false, {}, {}, {}, {}, 0, nullptr, runtime::ByteSetRef(picture), c.mode);
+    RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    Pump();
+    const SkinnedWindow& window = Record(hwnd);
+    ASSERT_TRUE(window.backgroundBits) << "mode " << c.mode;
+    EXPECT_EQ(BackgroundPixel(window, c.left + 12, c.top + 20), 0xFF0000u) << "mode " << c.mode;
+    EXPECT_EQ(BackgroundPixel(window, c.left + 28, c.top + 20), 0x0000FFu) << "mode " << c.mode;
+    const std::uint32_t fill = BackgroundPixel(window, c.mode == 1 ? 100 : 300, c.mode == 2 ? 20 : 200);
+    EXPECT_EQ(fill, window.averageColour & 0xFFFFFF) << "mode " << c.mode;
+    EXPECT_GT(Red(fill), 80) << "mode " << c.mode;
+    EXPECT_GT(Blue(fill), 80) << "mode " << c.mode;
+    DestroyWindow(hwnd);
+  }
+}
+
 TEST_F(FrameTest, CaptionIconIsIcon129ElseDefaultIconInItsBoxBeforeTheTitle) {
   const struct {
     const char* module;  // null: the test program, which carries no icon

@@ -84,7 +84,8 @@ TEST_F(TabStripTest, ClickOnAnotherTabSelectsItAndCallsTheHandlerOnce) {
   const auto after = Screen();
   // Tab 3 gained the outline, tab 1 lost it (though the mouse still makes tab 3 hot).
   EXPECT_LT(Sum(OutlinePixel(after, strip.Items()[2])), Sum(OutlinePixel(before, strip.Items()[2])) - 20);
-  EXPECT_EQ(OutlinePixel(after, strip.Items()[0]), OutlinePixel(before, strip.Items()[1]));
+  // (An outline darkens the pixel by far more than the sky under the two tabs differs.)
+  EXPECT_NEAR(Sum(OutlinePixel(after, strip.Items()[0])), Sum(OutlinePixel(before, strip.Items()[1])), 3);
 
   Click(3);
   EXPECT_EQ(chosen, std::vector<int>{3});  // the selected tab again: nothing
