@@ -153,10 +153,22 @@ void SkinEngine::AttachChildren(std::size_t registryIndex, HWND parent) {
   if (!settings_.skinChildren) return;
   SkinnedWindow* window = registry_.At(registryIndex);
   if (!window) return;
+  // The children and their classes are read once: a search by class for each kind and each child
+  // has the window server list every child of the parent again.
+  struct Child {
+    HWND hwnd;
+    char windowClass[64];
+  };
+  std::vector<Child> children;
+  for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    Child& added = children.emplace_back(Child{child, {}});
+    GetClassNameA(child, added.windowClass, sizeof added.windowClass);
+  }
   for (const ChildKind& kind : childKinds_) {
     auto& records = window->Kind(kind.array);
-    for (HWND child = FindWindowExA(parent, nullptr, kind.windowClass, nullptr); child;
-         child = FindWindowExA(parent, child, kind.windowClass, nullptr)) {
+    for (const Child& listed : children) {
+      HWND child = listed.hwnd;
+      if (lstrcmpiA(listed.windowClass, kind.windowClass) != 0) continue;
       if (kind.accepts && !kind.accepts(child, GetWindowLongPtrA(child, GWL_STYLE))) continue;
       bool known = false;
       for (const auto& record : records) known = known || record->hwnd == child;

@@ -53,8 +53,9 @@ void Attached(HWND hwnd, ControlRecord& base) {
   record.text = WindowText(hwnd);
   ReadFont(hwnd, record);
   SetWindowLongPtrA(hwnd, GWL_STYLE, style | kOwnerDrawnBits);
-  // A button already on screen takes its look at the next paint.
-  InvalidateRect(hwnd, nullptr, TRUE);
+  // A button already on screen takes its look at the next paint (one not on screen paints it
+  // when it shows).
+  if (IsWindowVisible(hwnd)) InvalidateRect(hwnd, nullptr, TRUE);
 }
 
 bool AcceptsPush(HWND, LONG_PTR style) { return IsSkinnablePushButton(style); }
