@@ -50,8 +50,15 @@ forms::HandlerReturn MainCreated(std::span<const std::int32_t>) {
   }
   const runtime::marks::Span span("restore");
   RestoreVolume(ReadNumberSetting("music", "volume", "100"));
-  RestoreHotkeys();
-  RestoreSlots();
+  {
+    const runtime::marks::Span part("hotkeys");
+    RestoreHotkeys();
+  }
+  {
+    const runtime::marks::Span part("slots");
+    RestoreSlots();
+  }
+  const runtime::marks::Span part("shortcut");
   CreateDesktopShortcutOnce();
   return forms::NoResult();
 }

@@ -12,7 +12,10 @@ export WINEDEBUG=-all
 export LC_ALL=zh_CN.UTF-8
 export ALSA_CONFIG_PATH="$sb_root/tools/wine/asound.conf"
 export SOUNDBOARD_CAPTURE="${SOUNDBOARD_CAPTURE:-$SB_BUILD/capture.wav}"
-export WINEDLLOVERRIDES="mscoree,mshtml=d${WINEDLLOVERRIDES:+;$WINEDLLOVERRIDES}"
+# winemenubuilder is Wine's own link to the Linux desktop: every shortcut the board makes would
+# start it (a process competing with the board while it starts) and leave a .desktop file in
+# the build machine's home.
+export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=d${WINEDLLOVERRIDES:+;$WINEDLLOVERRIDES}"
 
 sb_wineserver() {
   if command -v wineserver >/dev/null 2>&1; then wineserver "$@"; else /usr/lib/wine/wineserver "$@"; fi
