@@ -461,11 +461,14 @@ LRESULT SkinEngine::FrameMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
       OnMouseLeave(*window);
       break;
     case WM_MOUSEHOVER: {
-      window->trackingMouse = true;
-      // The hover has come: go on watching for the leave alone. A system that watches by
-      // polling keeps the 1 ms hover period otherwise, waking the board a hundred times a
-      // second while the pointer rests on it.
-      TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, hwnd, HOVER_DEFAULT};
+      // The hover has come. Only a lit caption button or the strip needs to hear of the leave:
+      // then the leave alone is watched, at the system's pace (the 1 ms of the hover would wake
+      // the board a hundred times a second on a system that watches by polling). Anywhere else
+      // nothing is watched while the pointer rests, and its next move arms the watch again.
+      const bool leaveMatters = window->fade.hot != 0 || window->fade.overStrip;
+      window->trackingMouse = leaveMatters;
+      TRACKMOUSEEVENT track{sizeof track, leaveMatters ? TME_LEAVE : TME_CANCEL | TME_HOVER | TME_LEAVE, hwnd,
+                            HOVER_DEFAULT};
       TrackMouseEvent(&track);
       break;
     }

@@ -248,25 +248,37 @@ TEST_F(FrameMouseTest, HoverFadesTheButtonInOnScreenAndLeavingFadesItOut) {
   EXPECT_TRUE(timerIds.empty()) << "the fade timer still ticks";
 }
 
-// A pointer resting on the window is watched for leaving at the system's own pace, not at the
-// 1 ms of the hover that armed the watch (a polling system would wake the board all the time).
-TEST_F(FrameMouseTest, OnceTheHoverHasComeOnlyTheLeaveIsWatched) {
+// A pointer resting on the window is not watched at the 1 ms of the hover that armed the watch
+// (a polling system would wake the board all the time): on a caption button only its leave is
+// watched, at the system's own pace; anywhere else nothing is watched at all.
+TEST_F(FrameMouseTest, OnceTheHoverHasComeOnlyTheLeaveOfACaptionButtonIsWatched) {
   HWND hwnd = AttachedFrame(320, 240);
   SkinnedWindow& window = Record(hwnd);
   const POINT away{900, 800};
+  const auto watch = [] {
+    TRACKMOUSEEVENT query{sizeof query, TME_QUERY, nullptr, 0};
+    TrackMouseEvent(&query);
+    return query;
+  };
   MoveMouse(away);
   PumpUntil(hwnd, [] { return false; }, std::chrono::milliseconds(100));
 
   MoveMouse(OnScreen(hwnd, 160, 150));
+  ASSERT_EQ(WindowFromPoint(OnScreen(hwnd, 160, 150)), hwnd);
+  PumpUntil(hwnd, [] { return false; }, std::chrono::milliseconds(500));  // the move, the hover
+  EXPECT_NE(watch().hwndTrack, hwnd) << "still watched while resting in the window";
+
+  const CaptionButtonPlace& minimize = window.strip.buttons[0];
+  MoveMouse(OnScreen(hwnd, minimize.hitX + minimize.hitWidth / 2, minimize.hitY + minimize.hitHeight / 2));
   ASSERT_TRUE(PumpUntil(hwnd, [&] { return window.trackingMouse; }, std::chrono::seconds(2)));
-  TRACKMOUSEEVENT watch{sizeof watch, TME_QUERY, nullptr, 0};
-  ASSERT_TRUE(TrackMouseEvent(&watch));
-  EXPECT_EQ(watch.hwndTrack, hwnd);
-  EXPECT_EQ(watch.dwFlags & (TME_HOVER | TME_LEAVE), static_cast<DWORD>(TME_LEAVE));
-  EXPECT_GT(watch.dwHoverTime, 1u);
+  const TRACKMOUSEEVENT lit = watch();
+  EXPECT_EQ(lit.hwndTrack, hwnd);
+  EXPECT_EQ(lit.dwFlags & (TME_HOVER | TME_LEAVE), static_cast<DWORD>(TME_LEAVE));
+  EXPECT_GT(lit.dwHoverTime, 1u);
 
   MoveMouse(away);
-  EXPECT_TRUE(PumpUntil(hwnd, [&] { return !window.trackingMouse; }, std::chrono::seconds(2))) << "no leave notice";
+  EXPECT_TRUE(PumpUntil(hwnd, [&] { return !window.trackingMouse && window.fade.hot == 0; }, std::chrono::seconds(2)))
+      << "no leave notice";
 }
 
 TEST_F(FrameMouseTest, ClickingMinimizeAndCloseRunsTheirCommands) {
