@@ -103,6 +103,7 @@ void StretchPictureInside(SkinnedWindow& window, HRGN shape) {
     }
   }
 }
+
 }  // namespace
 
 void SkinEngine::LayoutCaption(SkinnedWindow& window) {
@@ -140,18 +141,18 @@ void SkinEngine::ComposeBackground(SkinnedWindow& window) {
   // The usual case, an opaque picture over the whole window (stretched, or of the window's own
   // size, which every mode places at the top left corner), is stretched here, straight into the
   // background: GDI+ takes many times as long for its resampling pass.
-  const bool copyPicture = hasPicture && window.pictureOpaque &&
+  const bool stretchedHere = hasPicture && window.pictureOpaque &&
                            (window.pictureMode == 3 || (window.pictureWidth == width && window.pictureHeight == height));
-  if (copyPicture) StretchPictureInside(window, shape.Get());
+  if (stretchedHere) StretchPictureInside(window, shape.Get());
   {
     BackgroundCanvas canvas(window);
     draw::Graphics& graphics = canvas.Graphics();
-    if (!copyPicture) {
+    if (!stretchedHere) {
       graphics.SetInterpolationMode(draw::kInterpolationHighQualityBicubic);
       graphics.Clear(0xFFFF00FF);
     }
     graphics.SetClip(shape.Get());
-    if (!copyPicture) {
+    if (!stretchedHere) {
       draw::SolidBrush fill(hasPicture ? window.averageColour : ToArgb(settings_.defaultFill));
       graphics.FillRectangle(fill, {0, 0, w, h});
       draw::Bitmap picture;
