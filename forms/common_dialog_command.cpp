@@ -9,10 +9,23 @@
 #include "forms/file_dialog_filter.h"
 #include "forms/forms_runtime_win.h"
 #include "forms/kinds.h"
+#include "runtime/module_handle.h"
 #include "runtime/values/text_value.h"
 
 namespace forms {
 namespace {
+
+using FileDialog = BOOL(WINAPI*)(OPENFILENAMEA*);
+
+// The dialog library is loaded at the first file dialog, from the system folder. Imported at
+// start it would come with the printing system it uses (under Wine the printing libraries and
+// their network and security libraries, some 5 MB of memory) for a dialog most starts never open.
+FileDialog FileDialogFunction(bool save) {
+  static const runtime::ModuleHandle library(LoadLibraryExA("comdlg32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32));
+  if (!library) return nullptr;
+  return reinterpret_cast<FileDialog>(
+      reinterpret_cast<void*>(GetProcAddress(library.Get(), save ? "GetSaveFileNameA" : "GetOpenFileNameA")));
+}
 
 // Properties of the common-dialog kind.
 constexpr int kDialogType = 8;
@@ -105,8 +118,8 @@ bool OpenCommonDialog(const runtime::UnitRef& dialog) {
     if (unit.Int(property) != 0) request.Flags |= flag;
   }
 
-  const BOOL confirmed = type == 0 ? GetOpenFileNameA(&request) : GetSaveFileNameA(&request);
-  if (!confirmed) return false;
+  const FileDialog show = FileDialogFunction(type != 0);
+  if (!show || !show(&request)) return false;
   unit.SetText(kFileName, path.data());
   return true;
 }
