@@ -14,6 +14,10 @@ std::string ReadSetting(const std::string& section, const std::string& key, cons
   return services::ReadConfigItem(ConfigFile(), section, key, fallback);
 }
 
+services::ConfigSection ReadSettingSection(const std::string& section) {
+  return services::ReadConfigSection(ConfigFile(), section);
+}
+
 int ReadNumberSetting(const std::string& section, const std::string& key, const std::string& fallback) {
   return LeadingNumber(ReadSetting(section, key, fallback));
 }

@@ -1,14 +1,18 @@
 #pragma once
-// "diRaConfig.ini" beside the program: read and written item by item, never cached.
+// "diRaConfig.ini" beside the program: read and written item by item, never cached. A restore
+// that reads many keys of one section reads the section once instead.
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "runtime/services/service_rules.h"
+
 namespace board {
 
 std::string ConfigFile();
 std::string ReadSetting(const std::string& section, const std::string& key, const std::string& fallback = {});
+services::ConfigSection ReadSettingSection(const std::string& section);
 // The value read as LeadingNumber reads it.
 int ReadNumberSetting(const std::string& section, const std::string& key, const std::string& fallback);
 // No value deletes the key.

@@ -35,8 +35,8 @@ std::string TagOf(const runtime::UnitRef& button) {
 
 // Registers the stored value "<key>,<state>" on the button; without a key, or when the system
 // refuses it, only the tip says how to set one.
-void RestoreOne(const runtime::UnitRef& button, const std::string& key) {
-  const std::vector<std::string> parts = SplitParts(ReadSetting(kSection, key), 2);
+void RestoreOne(const runtime::UnitRef& button, const std::string& stored) {
+  const std::vector<std::string> parts = SplitParts(stored, 2);
   const int virtualKey = LeadingNumber(parts[0]);
   if (virtualKey == 0) {
     SetTip(button, kNoHotkeyTip);
@@ -69,13 +69,14 @@ forms::HandlerReturn OpenDialogFor(const runtime::UnitRef& button) {
 }  // namespace
 
 void RestoreHotkeys() {
+  const services::ConfigSection stored = ReadSettingSection(kSection);
   for (const runtime::UnitRef& button : MainWindowButtons(kSoundButtonPrefix)) {
-    RestoreOne(button, "btn" + SoundButtonNumber(UnitName(button)));
+    RestoreOne(button, stored.Value("btn" + SoundButtonNumber(UnitName(button))));
     if (forms::IsUnitValid(button) && !units::SameUnit(button, units::kFirstSoundButton)) {
       forms::RedirectEvents(button, units::kFirstSoundButton);
     }
   }
-  RestoreOne(units::kStopButton, "btn_stop");
+  RestoreOne(units::kStopButton, stored.Value("btn_stop"));
 }
 
 forms::HandlerReturn SoundEditHotkey(std::span<const std::int32_t>) { return OpenDialogFor(EventButton()); }

@@ -22,11 +22,12 @@ constexpr char kDefaultName[] = "自定义";
 }  // namespace
 
 void RestoreSlots() {
+  const services::ConfigSection stored = ReadSettingSection(kSection);
   for (const runtime::UnitRef& button : MainWindowButtons(kSlotButtonPrefix)) {
     if (!forms::IsUnitValid(button)) continue;
     const std::string number = SlotNumber(UnitName(button));
-    forms::WriteTextProperty(button, forms::property::kTag, ReadSetting(kSection, "file" + number));
-    forms::WriteTextProperty(button, forms::property::kButtonCaption, ReadSetting(kSection, "name" + number, kDefaultName));
+    forms::WriteTextProperty(button, forms::property::kTag, stored.Value("file" + number));
+    forms::WriteTextProperty(button, forms::property::kButtonCaption, stored.Value("name" + number, kDefaultName));
     if (!units::SameUnit(button, units::kFirstSlotButton)) forms::RedirectEvents(button, units::kFirstSlotButton);
   }
 }

@@ -40,6 +40,18 @@ std::string ReadConfigItem(const std::string& file, const std::string& section, 
   return std::string(buffer.data(), length);
 }
 
+ConfigSection ReadConfigSection(const std::string& file, const std::string& section) {
+  const std::string f(SkipLeadingBlanks(file)), s(SkipLeadingBlanks(section));
+  if (f.empty() || s.empty()) return {};
+  // A section larger than the buffer comes back cut, its length the buffer's size less 2.
+  for (DWORD size = 32768; size <= (1u << 24); size *= 4) {
+    std::vector<char> buffer(size, '\0');
+    const DWORD length = GetPrivateProfileSectionA(s.c_str(), buffer.data(), size, f.c_str());
+    if (length + 2 < size) return ConfigSection(std::string_view(buffer.data(), length + 1));
+  }
+  return {};
+}
+
 bool WriteConfigItem(const std::string& file, const std::string& section,
                      const std::optional<std::string>& key, const std::optional<std::string>& value) {
   return WritePrivateProfileStringA(section.c_str(), key ? key->c_str() : nullptr,

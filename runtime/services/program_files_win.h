@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "runtime/services/service_rules.h"
+
 namespace services {
 
 std::string GetRunDirectory();      // no trailing "\"
@@ -15,6 +17,8 @@ int GetFaceColour();
 // blanks; values are cut to 10239 bytes.
 std::string ReadConfigItem(const std::string& file, const std::string& section, const std::string& key,
                            const std::string& fallback = {});
+// The whole section in one read of the file, for callers that read many of its keys at once.
+ConfigSection ReadConfigSection(const std::string& file, const std::string& section);
 // No key deletes the section, no value the key.
 bool WriteConfigItem(const std::string& file, const std::string& section,
                      const std::optional<std::string>& key, const std::optional<std::string>& value);

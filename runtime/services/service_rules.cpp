@@ -10,6 +10,67 @@ std::string_view SkipLeadingBlanks(std::string_view text) {
   return text.substr(at);
 }
 
+namespace {
+
+constexpr std::size_t kLongestValue = 10239;
+
+std::string_view TrimBlanks(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
+}
+
+unsigned char Folded(unsigned char byte) { return byte >= 'A' && byte <= 'Z' ? byte + ('a' - 'A') : byte; }
+
+// Letters without regard to case; the second byte of a GBK character is compared as it is.
+bool SameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+    if (x >= 0x81 && i + 1 < a.size()) {
+      if (x != y || a[i + 1] != b[i + 1]) return false;
+      ++i;
+    } else if (Folded(x) != Folded(y)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string_view WithoutQuotes(std::string_view value) {
+  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
+    return value.substr(1, value.size() - 2);
+  }
+  return value;
+}
+
+}  // namespace
+
+ConfigSection::ConfigSection(std::string_view entries) {
+  while (!entries.empty() && entries.front() != '\0') {
+    const std::size_t end = std::min(entries.find('\0'), entries.size());
+    const std::string_view entry = entries.substr(0, end);
+    entries.remove_prefix(std::min(end + 1, entries.size()));
+    const std::size_t equals = entry.find('=');
+    if (equals == std::string_view::npos) {
+      entries_.push_back({std::string(TrimBlanks(entry)), std::nullopt});
+      continue;
+    }
+    const std::string_view value = WithoutQuotes(TrimBlanks(entry.substr(equals + 1)));
+    entries_.push_back({std::string(TrimBlanks(entry.substr(0, equals))),
+                        std::string(value.substr(0, kLongestValue))});
+  }
+}
+
+std::string ConfigSection::Value(std::string_view key, std::string_view fallback) const {
+  key = SkipLeadingBlanks(key);
+  if (key.empty()) return {};
+  for (const Entry& entry : entries_) {
+    if (SameName(entry.name, key)) return entry.value.value_or(std::string(fallback));
+  }
+  return std::string(fallback);
+}
+
 std::string LinkFileName(std::string name) {
   if (name.find('.') == std::string::npos) name += ".lnk";
   return name;

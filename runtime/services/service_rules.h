@@ -2,14 +2,37 @@
 // The text and number rules of the runtime's platform services, kept apart from the platform
 // calls so the host build tests them.
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace services {
 
 // Drops leading bytes up to 0x20, as the configuration reader does with its names.
 std::string_view SkipLeadingBlanks(std::string_view text);
+
+// One section of a configuration file as the system hands it over whole ("key=value" entries,
+// each ended by a zero byte), answering each key as a read of that key from the file would: the
+// first entry whose name matches without regard to case (GBK characters exactly), its value
+// without one pair of enclosing quotes, cut to 10239 bytes; an entry without "=" has no value, so
+// its key reads as the fallback. An empty key reads as the empty text. Comment lines (";") are not
+// in the section the system hands over.
+class ConfigSection {
+ public:
+  ConfigSection() = default;
+  explicit ConfigSection(std::string_view entries);
+  // Leading blanks of the key are skipped, as in a read of one item.
+  std::string Value(std::string_view key, std::string_view fallback = {}) const;
+
+ private:
+  struct Entry {
+    std::string name;
+    std::optional<std::string> value;
+  };
+  std::vector<Entry> entries_;
+};
 
 // ".lnk" appended when the name holds no ".".
 std::string LinkFileName(std::string name);

@@ -14,6 +14,31 @@ TEST(ServiceRulesTest, TextRules) {
   EXPECT_EQ(LinkFileName("C:\\d.x\\board"), "C:\\d.x\\board");  // any "." counts
 }
 
+TEST(ServiceRulesTest, ConfigSectionAnswersEachKeyAsAReadOfThatKey) {
+  using namespace std::string_literals;
+  // As the system hands a section over: trimmed entries, each ended by a zero byte, and one more.
+  const ConfigSection section("btn1=\"65,4\"\0BTN2=66,1\0btn2=67,1\0btn3\0btn3=9\0btn4='x'\0btn5=\"a\0"
+                              "\x81" "A=1\0\x81" "a=2\0=empty name\0wide =  two words  \0\0"s);
+  const struct {
+    const char* key;
+    const char* expected;
+  } cases[] = {
+      {"btn1", "65,4"},          // one pair of enclosing quotes goes
+      {"btn2", "66,1"},          // the first entry of a name, whatever its case
+      {"  BTN2", "66,1"},        // leading blanks of the key are skipped
+      {"btn3", "fallback"},      // an entry without "=" has no value; a later one does not count
+      {"btn4", "x"},
+      {"btn5", "\"a"},           // an unmatched quote stays
+      {"btn6", "fallback"},      // no such entry
+      {"\x81" "a", "2"},        // the byte after a GBK lead byte is compared as it is
+      {"", ""},                  // the empty key reads as the empty text, as it does from the file
+      {"wide", "two words"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(section.Value(c.key, "fallback"), c.expected) << c.key;
+  EXPECT_EQ(ConfigSection("k=" + std::string(20000, 'v') + "\0\0"s).Value("k").size(), 10239u);
+  EXPECT_EQ(ConfigSection().Value("btn1", "none"), "none");
+}
+
 TEST(ServiceRulesTest, ShellAndModifierMappings) {
   EXPECT_STREQ(ShellVerb(1), "edit");
   EXPECT_STREQ(ShellVerb(4), "open");

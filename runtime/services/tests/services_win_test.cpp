@@ -55,6 +55,31 @@ TEST(ConfigItemTest, ReadsWritesAndDeletesInARealFile) {
   EXPECT_EQ(ReadConfigItem(file, "init", "long").size(), 10239u);
 }
 
+// A section read once answers every key as the file's own reading of that key does.
+TEST(ConfigItemTest, ASectionReadOnceAnswersAsEachKeyReadFromTheFile) {
+  const std::string file = TempFolder("sb-config") + "\\section.ini";
+  {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << "[hotkey]\r\n; note=1\r\nbtn1 = \"65,4\" \r\nBTN2=66,1\r\nbtn2=67,1\r\nbtn3\r\nbtn3=9\r\n  btn4  =  'x'\r\n"
+           "btn5=\"a\r\n按钮_音效1=Ctrl+F1\r\nbtn6=\r\n[music]\r\nbtn1=9\r\n";
+  }
+  const ConfigSection section = ReadConfigSection(file, "hotkey");
+  for (const char* key : {"btn1", "btn2", "Btn2", "btn3", "btn4", "btn5", "btn6", "btn7", "按钮_音效1", " btn1"}) {
+    EXPECT_EQ(section.Value(key, "默认"), ReadConfigItem(file, "hotkey", key, "默认")) << key;
+  }
+  EXPECT_EQ(section.Value("btn1"), "65,4");
+  EXPECT_EQ(ReadConfigSection(file, "none").Value("btn1", "默认"), "默认");
+  EXPECT_EQ(ReadConfigSection(file + ".missing", "hotkey").Value("btn1", "默认"), "默认");
+
+  // A section larger than the first buffer is read whole.
+  {
+    std::ofstream out(file, std::ios::binary | std::ios::app);
+    out << "[big]\r\n";
+    for (int i = 0; i < 3000; ++i) out << "key" << i << "=" << std::string(20, 'v') << i << "\r\n";
+  }
+  EXPECT_EQ(ReadConfigSection(file, "big").Value("key2999"), std::string(20, 'v') + "2999");
+}
+
 TEST(ProgramFilesTest, FileExistsCountsDirectoriesAndWildcards) {
   const std::string folder = TempFolder("sb-exists");
   const std::string file = folder + "\\a.mp3";
