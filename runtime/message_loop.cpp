@@ -79,6 +79,7 @@ bool MessageLoop::PumpMessage(Mode mode, MSG& message) {
     return false;
   }
   if (message.message == WM_LBUTTONUP || message.message == WM_KEYUP) marks::Mark("input");
+  for (const MessageObserver& observer : observers_) observer(message);
   if (!PreTranslate(message)) {
     TranslateMessage(&message);
     DispatchMessageA(&message);

@@ -28,6 +28,8 @@ struct LoopHooks {
 using IdleRoutine = void (*)(void* argument);
 // True consumes the message before it is translated and dispatched.
 using PreTranslateHook = std::function<bool(MSG& message)>;
+// Sees every message the loop takes, before anything else does.
+using MessageObserver = std::function<void(const MSG& message)>;
 
 class MessageLoop {
  public:
@@ -60,6 +62,7 @@ class MessageLoop {
   HWND MainWindow() const { return mainWindow_; }
   void SetPreTranslateHook(HWND window, PreTranslateHook hook);
   void RemovePreTranslateHook(HWND window);
+  void AddMessageObserver(MessageObserver observer) { observers_.push_back(std::move(observer)); }
 
  private:
   enum class Mode { Main, Modal };
@@ -83,6 +86,7 @@ class MessageLoop {
   HWND mainWindow_ = nullptr;
   std::vector<IdleEntry> idleRoutines_;
   std::map<HWND, PreTranslateHook> preTranslate_;
+  std::vector<MessageObserver> observers_;
 
   // Idle period bookkeeping.
   DWORD idleStart_ = 0;

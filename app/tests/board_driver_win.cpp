@@ -391,6 +391,17 @@ void ClickAt(HWND window, int x, int y) {
   PumpFor(200ms);
 }
 
+void MoveMouseTo(HWND window, int x, int y) {
+  POINT at{x, y};
+  if (window) ClientToScreen(window, &at);
+  SetCursorPos(at.x - 1, at.y);
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  input.mi.dx = 1;
+  input.mi.dwFlags = MOUSEEVENTF_MOVE;
+  SendInput(1, &input, sizeof input);
+}
+
 bool FocusControl(HWND control) {
   HWND top = GetAncestor(control, GA_ROOT);
   const DWORD target = GetWindowThreadProcessId(control, nullptr);
@@ -450,8 +461,7 @@ void SetText(HWND control, const std::string& text) {
                       nullptr);
 }
 
-// TTM_GETTEXTA carries a pointer, so its record and the text buffer live in the other process.
-std::string TooltipText(DWORD processId, HWND control) {
+HWND TooltipWindow(DWORD processId) {
   std::pair<DWORD, HWND> search(processId, nullptr);
   EnumWindows(
       [](HWND window, LPARAM data) {
@@ -465,7 +475,13 @@ std::string TooltipText(DWORD processId, HWND control) {
         return TRUE;
       },
       reinterpret_cast<LPARAM>(&search));
-  if (!search.second) return "(no tooltip window)";
+  return search.second;
+}
+
+// TTM_GETTEXTA carries a pointer, so its record and the text buffer live in the other process.
+std::string TooltipText(DWORD processId, HWND control) {
+  const HWND tips = TooltipWindow(processId);
+  if (!tips) return "(no tooltip window)";
   HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId);
   if (!process) return "(no access)";
   constexpr SIZE_T kSize = 4096, kTextAt = 512;
@@ -480,7 +496,7 @@ std::string TooltipText(DWORD processId, HWND control) {
     const char empty[1] = {};
     WriteProcessMemory(process, remote, &info, sizeof info, nullptr);
     WriteProcessMemory(process, remote + kTextAt, empty, 1, nullptr);
-    SendMessageA(search.second, TTM_GETTEXTA, kSize - kTextAt, reinterpret_cast<LPARAM>(remote));
+    SendMessageA(tips, TTM_GETTEXTA, kSize - kTextAt, reinterpret_cast<LPARAM>(remote));
     char buffer[kSize - kTextAt] = {};
     if (ReadProcessMemory(process, remote + kTextAt, buffer, sizeof buffer - 1, nullptr)) text = buffer;
     VirtualFreeEx(process, remote, 0, MEM_RELEASE);

@@ -79,6 +79,8 @@ struct BassAnswers {
 
 bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 10s);
 
+// The tooltip window of a process; nullptr when it has none.
+HWND TooltipWindow(DWORD process);
 // The text that the tooltip window of a process holds for a control; "(...)" when it cannot tell.
 std::string TooltipText(DWORD process, HWND control);
 
@@ -117,6 +119,7 @@ class Board {
 
   // The text the board's tooltip window holds for a control.
   std::string TooltipText(HWND control) const { return board_test::TooltipText(process_.dwProcessId, control); }
+  HWND TooltipWindow() const { return board_test::TooltipWindow(process_.dwProcessId); }
 
  private:
   PROCESS_INFORMATION process_{};
@@ -129,6 +132,9 @@ void RightClick(HWND control);
 // A real left click through the input queue at a point of the window's client area, its
 // top-level window brought to the front first: whatever window lies there gets it.
 void ClickAt(HWND window, int x, int y);
+// The pointer moved through the input queue to a point of the window's client area (or of the
+// screen, without a window), arriving by a move of one pixel.
+void MoveMouseTo(HWND window, int x, int y);
 // Gives the control the keyboard focus (its top-level window brought to the front first), so
 // that SendInput's keys reach it.
 bool FocusControl(HWND control);

@@ -376,6 +376,36 @@ TEST_F(BoardHandlers, AnAltAHotkeyIsStoredShownRefusedTwiceAndClearedAgain) {
 
 // Confirming the empty field of a button without a hotkey releases nothing: the other buttons'
 // hotkeys keep working.
+// The tip shows for the pointer resting on a sound button, as a user sees it, and goes when the
+// pointer leaves the board.
+TEST_F(BoardHandlers, TheTipOfASoundButtonShowsWhileThePointerRestsOnIt) {
+  folder_.AddSound("群众笑声");
+  auto board = Start();
+  HWND laughter = Button(*board, "群众笑声");
+  ASSERT_NE(laughter, nullptr);
+  HWND tips = board->TooltipWindow();
+  ASSERT_NE(tips, nullptr);
+  SetForegroundWindow(board->Main());
+  PumpFor(100ms);
+  EXPECT_FALSE(IsWindowVisible(tips));
+  RECT button{};
+  GetClientRect(laughter, &button);
+  MoveMouseTo(laughter, button.right / 2, button.bottom / 2);
+  ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(tips) != FALSE; }, 5s)) << "no tip over the button";
+  RECT tip{}, under{};
+  GetWindowRect(tips, &tip);
+  GetWindowRect(laughter, &under);
+  // Placed by the pointer, below it.
+  EXPECT_LT(std::abs(tip.left - (under.left + button.right / 2)), 40);
+  EXPECT_GT(tip.top, under.top);
+
+  RECT main{};
+  GetWindowRect(board->Main(), &main);
+  MoveMouseTo(nullptr, main.right + 100, main.bottom + 100);
+  EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(tips); }, 5s)) << "the tip stayed after the pointer left";
+  ASSERT_TRUE(board->Close());
+}
+
 TEST_F(BoardHandlers, ConfirmingAnEmptyFieldOnAnotherButtonKeepsTheHotkeysAlive) {
   folder_.WriteText("diRaConfig.ini", "[init]\r\nwriteFile=1\r\n[hotkey]\r\nbtn1=65,4\r\n");
   folder_.AddSound("群众笑声");

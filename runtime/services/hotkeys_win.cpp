@@ -2,6 +2,9 @@
 
 #include <commctrl.h>
 
+#include <unordered_set>
+
+#include "runtime/runtime_app.h"
 #include "runtime/services/service_rules.h"
 
 namespace services {
@@ -19,6 +22,28 @@ HotkeyRegistry& Registry() {
 }
 
 HWND tooltip = nullptr;  // lives as long as the process
+std::unordered_set<HWND> tools;
+
+// The mouse messages of the windows with a tip go to the tooltip from the message loop. Left to
+// the tooltip itself (by subclassing each window), every message of every such window would first
+// look up the subclass's window property, which under Wine asks the window server each time.
+void RelayMouse(const MSG& message) {
+  switch (message.message) {
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+      if (tools.count(message.hwnd) != 0) {
+        SendMessageA(tooltip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&message));
+      }
+      break;
+    default:
+      break;
+  }
+}
 
 LRESULT CALLBACK HotkeyProcedure(HWND window, UINT message, WPARAM w, LPARAM l) {
   HotkeyRegistry& r = Registry();
@@ -37,16 +62,18 @@ int SetTooltip(HWND window, const std::string& text, bool balloon, bool centred)
                               TTS_ALWAYSTIP | TTS_NOPREFIX | (balloon ? TTS_BALLOON : 0), CW_USEDEFAULT,
                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
                               GetModuleHandleA(nullptr), nullptr);
+    if (tooltip) runtime::RuntimeApp::Instance().Loop().AddMessageObserver(&RelayMouse);
   }
   TTTOOLINFOA tool{};
   tool.cbSize = TTTOOLINFOA_V1_SIZE;  // 44 bytes on 32-bit; the version-1 record here
-  tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS | (centred ? TTF_CENTERTIP : 0);
+  tool.uFlags = TTF_IDISHWND | (centred ? TTF_CENTERTIP : 0);
   tool.uId = reinterpret_cast<UINT_PTR>(window);
   tool.hinst = GetModuleHandleA(nullptr);
   tool.lpszText = const_cast<char*>(text.c_str());
   // A window that already has a tip gets the new text: a second tool for it would never show.
   SendMessageA(tooltip, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
   SendMessageA(tooltip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+  tools.insert(window);
   return static_cast<int>(SendMessageA(tooltip, TTM_SETMAXTIPWIDTH, 0, 0x7FFF));
 }
 
