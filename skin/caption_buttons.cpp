@@ -18,6 +18,8 @@ CaptionButton Button(int width, assets::Picture glyph, CaptionCommand command, c
   button.width = width;
   button.height = kButtonHeight;
   button.picture = assets::Carried(glyph);
+  // Decoded once, with the button: every look of it draws from the kept glyph.
+  button.glyph.LoadFromBytes(button.picture.span());
   button.command = command;
   button.tooltip = tooltip;
   return button;

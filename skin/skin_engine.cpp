@@ -139,6 +139,10 @@ void SkinEngine::AttachFrame(HWND hwnd, std::optional<int> captionHeight, std::o
   const std::size_t index = registry_.Append(std::move(window));
   SkinnedWindow& record = *registry_.At(index);
   LayoutCaption(record);
+  // The caption's font is made once, with the window, as its glyphs are.
+  if (record.showCaptionText) {
+    record.fonts.Get(record.captionFont, record.captionFontSize, record.captionFontStyle, draw::kUnitPixel);
+  }
 
   AttachChildren(index, hwnd);
 
