@@ -15,6 +15,7 @@
 #include "forms/unit_commands.h"
 #include "runtime/services/program_files_win.h"
 #include "runtime/services/shell_win.h"
+#include "runtime/system_library.h"
 #include "runtime/time_marks_win.h"
 
 namespace board {
@@ -31,7 +32,10 @@ void CreateDesktopShortcutOnce() {
   services::CreateShortcut(ShortcutPath(desktop, fileName), State().runPrefix + fileName);
   WriteSetting("init", "writeFile", "1");
   services::Delay(10);
-  SHChangeNotify(SHCNE_ASSOCCHANGED, 0, nullptr, nullptr);
+  using Notify = void(WINAPI*)(LONG, UINT, LPCVOID, LPCVOID);
+  if (const auto notify = runtime::SystemFunction<Notify>("shell32.dll", "SHChangeNotify")) {
+    notify(SHCNE_ASSOCCHANGED, 0, nullptr, nullptr);
+  }
 }
 
 }  // namespace

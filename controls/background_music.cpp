@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "runtime/system_library.h"
+
 namespace controls {
 namespace {
 
@@ -15,14 +17,20 @@ bool IsWaveFile(const std::vector<std::uint8_t>& bytes) {
   return bytes.size() > 12 && std::memcmp(bytes.data(), "RIFF", 4) == 0 && std::memcmp(bytes.data() + 8, "WAVE", 4) == 0;
 }
 
+// The sound library is bound at the first background music: most windows have none.
+BOOL PlaySoundBytes(const void* bytes, DWORD flags) {
+  using Function = BOOL(WINAPI*)(LPCSTR, HMODULE, DWORD);
+  const auto play = runtime::SystemFunction<Function>("winmm.dll", "PlaySoundA");
+  return play ? play(static_cast<LPCSTR>(bytes), nullptr, flags) : FALSE;
+}
+
 }  // namespace
 
 bool BackgroundMusic::Play(const std::vector<std::uint8_t>& bytes) {
   Stop();
   if (!IsWaveFile(bytes)) return false;
   bytes_ = bytes;
-  if (!PlaySoundA(reinterpret_cast<LPCSTR>(bytes_.data()), nullptr,
-                  SND_MEMORY | SND_ASYNC | SND_LOOP | SND_NODEFAULT)) {
+  if (!PlaySoundBytes(bytes_.data(), SND_MEMORY | SND_ASYNC | SND_LOOP | SND_NODEFAULT)) {
     bytes_.clear();
     return false;
   }
@@ -33,7 +41,7 @@ bool BackgroundMusic::Play(const std::vector<std::uint8_t>& bytes) {
 void BackgroundMusic::Stop() {
   if (current == this) {
     // Synchronous: the system is done with the bytes once this returns.
-    PlaySoundA(nullptr, nullptr, 0);
+    PlaySoundBytes(nullptr, 0);
     current = nullptr;
   }
   bytes_.clear();

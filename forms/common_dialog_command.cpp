@@ -9,7 +9,7 @@
 #include "forms/file_dialog_filter.h"
 #include "forms/forms_runtime_win.h"
 #include "forms/kinds.h"
-#include "runtime/module_handle.h"
+#include "runtime/system_library.h"
 #include "runtime/values/text_value.h"
 
 namespace forms {
@@ -21,10 +21,7 @@ using FileDialog = BOOL(WINAPI*)(OPENFILENAMEA*);
 // start it would come with the printing system it uses (under Wine the printing libraries and
 // their network and security libraries, some 5 MB of memory) for a dialog most starts never open.
 FileDialog FileDialogFunction(bool save) {
-  static const runtime::ModuleHandle library(LoadLibraryExA("comdlg32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32));
-  if (!library) return nullptr;
-  return reinterpret_cast<FileDialog>(
-      reinterpret_cast<void*>(GetProcAddress(library.Get(), save ? "GetSaveFileNameA" : "GetOpenFileNameA")));
+  return runtime::SystemFunction<FileDialog>("comdlg32.dll", save ? "GetSaveFileNameA" : "GetOpenFileNameA");
 }
 
 // Properties of the common-dialog kind.

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "forms/forms_runtime_parts_win.h"
+#include "runtime/system_library.h"
 
 namespace forms {
 
@@ -44,7 +45,10 @@ bool FormsRuntime::HandleKey(LiveWindow& live, UnitControl* focused, UINT key) {
     case VK_F1:
       if (!settings.f1OpensHelp) return false;
       if (!settings.helpFile.empty()) {
-        ShellExecuteA(live.handle, "open", settings.helpFile.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+        using Execute = HINSTANCE(WINAPI*)(HWND, LPCSTR, LPCSTR, LPCSTR, LPCSTR, INT);
+        if (const auto execute = runtime::SystemFunction<Execute>("shell32.dll", "ShellExecuteA")) {
+          execute(live.handle, "open", settings.helpFile.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+        }
       }
       return true;
     case VK_TAB:

@@ -9,9 +9,18 @@
 
 #include "runtime/dll_command_lookup.h"
 #include "runtime/services/service_rules.h"
+#include "runtime/system_library.h"
 
 namespace services {
 namespace {
+
+// The shell library is bound at its first use: most starts never open a link or a folder.
+HINSTANCE Execute(HWND owner, const char* verb, const char* file, const char* parameters, const char* directory,
+                  int show) {
+  using Function = HINSTANCE(WINAPI*)(HWND, LPCSTR, LPCSTR, LPCSTR, LPCSTR, INT);
+  const auto execute = runtime::SystemFunction<Function>("shell32.dll", "ShellExecuteA");
+  return execute ? execute(owner, verb, file, parameters, directory, show) : nullptr;
+}
 
 template <class T>
 class ComPtr {
@@ -60,8 +69,8 @@ bool CreateShortcut(const std::string& link, const std::string& target,
 
 void ShellRun(int verb, const std::string& file, const std::string& parameters, const std::string& directory,
               int show) {
-  ShellExecuteA(nullptr, ShellVerb(verb), file.c_str(), parameters.empty() ? nullptr : parameters.c_str(),
-                directory.empty() ? nullptr : directory.c_str(), ShellShowCommand(show));
+  Execute(nullptr, ShellVerb(verb), file.c_str(), parameters.empty() ? nullptr : parameters.c_str(),
+          directory.empty() ? nullptr : directory.c_str(), ShellShowCommand(show));
 }
 
 std::string GetSpecialFolder(int folder) {
@@ -70,7 +79,9 @@ std::string GetSpecialFolder(int folder) {
   char path[MAX_PATH] = {};
   bool ok = false;
   if (folder >= 1 && folder <= 8) {
-    ok = SHGetSpecialFolderPathA(nullptr, path, kFolders[folder - 1], FALSE) != FALSE;
+    using Function = BOOL(WINAPI*)(HWND, LPSTR, int, BOOL);
+    const auto folderPath = runtime::SystemFunction<Function>("shell32.dll", "SHGetSpecialFolderPathA");
+    ok = folderPath && folderPath(nullptr, path, kFolders[folder - 1], FALSE) != FALSE;
   } else if (folder == 9) {
     ok = GetWindowsDirectoryA(path, MAX_PATH) - 1u < MAX_PATH - 1u;
   } else if (folder == 10) {
@@ -84,7 +95,7 @@ std::string GetSpecialFolder(int folder) {
 void OpenLink(const std::optional<std::string>& address) {
   const HWND owner = FindWindowA(nullptr, "Microsoft Internet Explorer");
   const std::string where = address.value_or("about:blank");
-  ShellExecuteA(owner, "open", where.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+  Execute(owner, "open", where.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 }  // namespace services
