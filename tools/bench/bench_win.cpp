@@ -454,15 +454,17 @@ int main(int argc, char** argv) {
   std::printf("(%zu page switches, %zu composes, %zu button paints measured on the board)\n", switchBoard.count,
               compose.count, paints.count);
 
-  std::printf("\nboard start-up, from process creation (median over runs; ms):\n");
-  std::printf("  %-14s %9s %9s %6s\n", "step", "from", "takes", "count");
-  std::vector<std::pair<double, std::string>> order;
-  std::map<std::string, std::pair<Spread, Spread>> steps;
-  std::map<std::string, std::size_t> counts;
-  for (const auto& [name, unused] : boards.front().breakdown) {
+  std::printf("\nstart-up, from process creation (median over runs; ms):\n");
+  std::printf("  %-14s %9s %9s %6s   %9s %9s\n", "step", "board at", "takes", "count", "plain at", "takes");
+  struct Step {
+    Spread from, length;
+    std::size_t count = 0;
+  };
+  // Each step's start and its time summed over its occurrences in a run, over the runs.
+  auto stepOf = [](const std::vector<Figures>& runs, const std::string& name) {
     std::vector<double> from, length;
     std::size_t count = 0;
-    for (const Figures& figures : boards) {
+    for (const Figures& figures : runs) {
       auto found = figures.breakdown.find(name);
       if (found == figures.breakdown.end()) continue;
       double sum = 0;
@@ -471,14 +473,21 @@ int main(int argc, char** argv) {
       length.push_back(sum);
       count = found->second.size();
     }
-    steps[name] = {SpreadOf(from), SpreadOf(length)};
-    counts[name] = count;
-    order.push_back({steps[name].first.median, name});
+    return Step{SpreadOf(from), SpreadOf(length), count};
+  };
+  std::vector<std::pair<double, std::string>> order;
+  std::map<std::string, Step> steps;
+  for (const auto& [name, unused] : boards.front().breakdown) {
+    steps[name] = stepOf(boards, name);
+    order.push_back({steps[name].from.median, name});
   }
   std::sort(order.begin(), order.end());
   for (const auto& [at, name] : order) {
-    std::printf("  %-14s %9.1f %9.1f %6zu\n", name.c_str(), at, steps[name].second.median, counts[name]);
+    std::printf("  %-14s %9.1f %9.1f %6zu", name.c_str(), at, steps[name].length.median, steps[name].count);
+    const Step plainStep = stepOf(plains, name);
+    if (plainStep.from.count > 0) std::printf("   %9.1f %9.1f", plainStep.from.median, plainStep.length.median);
+    std::printf("\n");
   }
-  std::printf("  %-14s %9.1f\n", "visible+idle", startBoard.median);
+  std::printf("  %-14s %9.1f %23s %9.1f\n", "visible+idle", startBoard.median, "", startPlain.median);
   return 0;
 }

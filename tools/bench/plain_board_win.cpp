@@ -2,7 +2,7 @@
 // skin. A 472 x 600 popup with a tab control over six pages of push buttons (the board's 44, 43,
 // 43, 43, 45 and 30), six more buttons, a combo box, a trackbar and six labels. Switching a page
 // hides the old page's buttons and shows the new page's one by one, as a plain program does. Its
-// message loop leaves the same time marks as the board's.
+// message loop and its start-up leave the same time marks as the board's.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -101,10 +101,18 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   windowClass.lpszClassName = "PlainBoard";
   RegisterClassA(&windowClass);
-  HWND window = CreateWindowExA(0, "PlainBoard", "plain board", WS_POPUP | WS_SYSMENU | WS_CLIPCHILDREN, 50, 50, 472,
-                                600, nullptr, nullptr, instance, nullptr);
+  // The same steps as the board's breakdown names: its controls made, its window shown.
+  HWND window = nullptr;
+  {
+    const runtime::marks::Span span("units");
+    window = CreateWindowExA(0, "PlainBoard", "plain board", WS_POPUP | WS_SYSMENU | WS_CLIPCHILDREN, 50, 50, 472, 600,
+                             nullptr, nullptr, instance, nullptr);
+  }
   if (!window) return 1;
-  ShowWindow(window, SW_SHOW);
+  {
+    const runtime::marks::Span span("show");
+    ShowWindow(window, SW_SHOW);
+  }
   MSG message;
   for (;;) {
     // The same marks as the board's loop: "idle" when about to wait, "input" for a release.
