@@ -386,8 +386,12 @@ TEST_F(BoardHandlers, TheTipOfASoundButtonShowsWhileThePointerRestsOnIt) {
   HWND tips = board->TooltipWindow();
   ASSERT_NE(tips, nullptr);
   SetForegroundWindow(board->Main());
-  PumpFor(100ms);
-  EXPECT_FALSE(IsWindowVisible(tips));
+  RECT main{};
+  GetWindowRect(board->Main(), &main);
+  // The pointer away from the board first: an earlier test may have left it where this button is.
+  MoveMouseTo(nullptr, main.right + 100, main.bottom + 100);
+  PumpFor(700ms);  // longer than a tip's delay: one on its way has come and gone
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(tips); }, 5s));
   RECT button{};
   GetClientRect(laughter, &button);
   MoveMouseTo(laughter, button.right / 2, button.bottom / 2);
@@ -399,8 +403,6 @@ TEST_F(BoardHandlers, TheTipOfASoundButtonShowsWhileThePointerRestsOnIt) {
   EXPECT_LT(std::abs(tip.left - (under.left + button.right / 2)), 40);
   EXPECT_GT(tip.top, under.top);
 
-  RECT main{};
-  GetWindowRect(board->Main(), &main);
   MoveMouseTo(nullptr, main.right + 100, main.bottom + 100);
   EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(tips); }, 5s)) << "the tip stayed after the pointer left";
   ASSERT_TRUE(board->Close());
