@@ -67,6 +67,7 @@ enum StringAlignment : int { kAlignNear = 0, kAlignCenter = 1, kAlignFar = 2 };
 enum StringTrimming : int { kTrimNone = 0, kTrimCharacter = 1, kTrimEllipsisCharacter = 3 };
 enum FontStyle : int { kFontRegular = 0, kFontBold = 1, kFontItalic = 2 };
 
+inline constexpr int kPixelFormat32bppRgb = 0x22009;
 inline constexpr int kPixelFormat32bppArgb = 0x26200A;
 inline constexpr int kPixelFormat32bppPArgb = 0xE200B;
 

@@ -5,7 +5,7 @@
 
 #include "assets/carried_pictures.h"
 #include "draw/graphics.h"
-#include "skin/background_canvas.h"
+#include "skin/pixel_canvas.h"
 #include "skin/colour.h"
 #include "skin/rounded_shapes.h"
 #include "skin/skin_engine.h"
@@ -77,7 +77,7 @@ void SkinEngine::DrawCaptionButton(SkinnedWindow& window, int index, int alpha, 
   BitBlt(window.backgroundDc.Get(), place.lookX, place.lookY, place.lookWidth, place.lookHeight, window.captionDc.Get(),
          place.lookX, place.lookY, SRCCOPY);
   {
-    BackgroundCanvas canvas(window);
+    PixelCanvas canvas(window);
     draw::Graphics& graphics = canvas.Graphics();
     graphics.SetSmoothingMode(draw::kSmoothingAntiAlias);
     graphics.SetClip(draw::RectF{x, y, w, h});

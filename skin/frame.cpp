@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "draw/graphics.h"
-#include "skin/background_canvas.h"
+#include "skin/pixel_canvas.h"
 #include "skin/caption_buttons.h"
 #include "skin/colour.h"
 #include "skin/picture_scaler.h"
@@ -145,7 +145,7 @@ void SkinEngine::ComposeBackground(SkinnedWindow& window) {
                            (window.pictureMode == 3 || (window.pictureWidth == width && window.pictureHeight == height));
   if (stretchedHere) StretchPictureInside(window, shape.Get());
   {
-    BackgroundCanvas canvas(window);
+    PixelCanvas canvas(window);
     draw::Graphics& graphics = canvas.Graphics();
     if (!stretchedHere) {
       graphics.SetInterpolationMode(draw::kInterpolationHighQualityBicubic);
@@ -218,7 +218,7 @@ void SkinEngine::DrawCaptionText(SkinnedWindow& window) {
   const draw::Font* kept = window.fonts.Get(window.captionFont, window.captionFontSize, window.captionFontStyle, draw::kUnitPixel);
   if (!kept) return;
   const draw::Font& font = *kept;
-  BackgroundCanvas canvas(window);
+  PixelCanvas canvas(window);
   draw::Graphics& graphics = canvas.Graphics();
   graphics.SetSmoothingMode(draw::kSmoothingAntiAlias);
   const draw::RectF place{29, 8, static_cast<float>(std::max(bandWidth, 0)), 32};

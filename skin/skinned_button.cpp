@@ -5,6 +5,7 @@
 
 #include "draw/graphics.h"
 #include "skin/colour.h"
+#include "skin/pixel_canvas.h"
 #include "skin/rounded_shapes.h"
 #include "skin/window_properties.h"
 #include "runtime/time_marks_win.h"
@@ -125,7 +126,8 @@ std::unique_ptr<OffscreenSurface> DrawButtonLook(SkinEngine& engine, HWND hwnd, 
   const float x = static_cast<float>(rect.left), y = static_cast<float>(rect.top);
   const float w = static_cast<float>(wi), h = static_cast<float>(hi);
   const COLORREF accent = engine.Settings().accent;
-  draw::Graphics graphics(surface->dc.Get());
+  PixelCanvas canvas(*surface);
+  draw::Graphics& graphics = canvas.Graphics();
   graphics.SetSmoothingMode(draw::kSmoothingAntiAlias);
   const draw::GraphicsPath shape = RoundedRectanglePath(x, y, w - 1, h - 1, 5);
   DrawButtonBase(graphics, shape, {x, y, w, h}, (state & ODS_DISABLED) != 0);
