@@ -5,8 +5,8 @@
 
 #include "assets/carried_pictures.h"
 #include "draw/graphics.h"
-#include "skin/pixel_canvas.h"
 #include "skin/colour.h"
+#include "skin/pixel_canvas.h"
 #include "skin/rounded_shapes.h"
 #include "skin/skin_engine.h"
 

@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "draw/graphics.h"
-#include "skin/pixel_canvas.h"
+#include "runtime/time_marks_win.h"
 #include "skin/caption_buttons.h"
 #include "skin/colour.h"
 #include "skin/picture_scaler.h"
+#include "skin/pixel_canvas.h"
 #include "skin/rounded_shapes.h"
 #include "skin/skin_engine.h"
 #include "skin/window_properties.h"
-#include "runtime/time_marks_win.h"
 
 namespace skin {
 namespace {
@@ -283,7 +283,8 @@ LRESULT SkinEngine::TransparentColours(SkinnedWindow& window, UINT message, HDC 
   auto surface = BackgroundBehind(control, false, &window);
   if (!surface) return reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
   {
-    draw::Graphics graphics(surface->dc.Get());
+    PixelCanvas canvas(*surface);
+    draw::Graphics& graphics = canvas.Graphics();
     draw::SolidBrush veil(ToArgb(0xFFFFFF, settings_.veilAlpha));
     graphics.FillRectangle(veil, {0, 0, static_cast<float>(surface->width), static_cast<float>(surface->height)});
   }

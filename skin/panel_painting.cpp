@@ -4,6 +4,7 @@
 
 #include "draw/graphics.h"
 #include "skin/colour.h"
+#include "skin/pixel_canvas.h"
 #include "skin/rounded_shapes.h"
 #include "skin/skin_engine.h"
 #include "skin/window_properties.h"
@@ -45,7 +46,8 @@ bool PaintPanel(const SkinEngine& engine, HWND panel, HDC dc) {
   if (!surface) return false;
   const auto* record = static_cast<const PanelRecord*>(engine.RecordOf(panel, ControlKind::kPanels));
   if (record) {
-    draw::Graphics graphics(surface->dc.Get());
+    PixelCanvas canvas(*surface);
+    draw::Graphics& graphics = canvas.Graphics();
     graphics.SetSmoothingMode(draw::kSmoothingAntiAlias);
     const auto w = static_cast<float>(surface->width), h = static_cast<float>(surface->height);
     if (record->isGroupBox) {

@@ -4,11 +4,11 @@
 #include <memory>
 
 #include "draw/graphics.h"
+#include "runtime/time_marks_win.h"
 #include "skin/colour.h"
 #include "skin/pixel_canvas.h"
 #include "skin/rounded_shapes.h"
 #include "skin/window_properties.h"
-#include "runtime/time_marks_win.h"
 
 namespace skin {
 namespace {

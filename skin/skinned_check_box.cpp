@@ -5,6 +5,7 @@
 #include "assets/carried_pictures.h"
 #include "draw/graphics.h"
 #include "skin/colour.h"
+#include "skin/pixel_canvas.h"
 #include "skin/rounded_shapes.h"
 #include "skin/skinned_button.h"
 #include "skin/window_properties.h"
@@ -71,7 +72,8 @@ void DrawCheckOrRadio(HWND hwnd, HDC dc, UINT state) {
   const bool hot = (state & ODS_HOTLIGHT) && !(state & ODS_DISABLED);
   const bool radio = record->kind == ButtonType::kRadio;
   {
-    draw::Graphics graphics(surface->dc.Get());
+    PixelCanvas canvas(*surface);
+    draw::Graphics& graphics = canvas.Graphics();
     graphics.SetSmoothingMode(draw::kSmoothingAntiAlias);
     DrawButtonBase(graphics, RoundedRectanglePath(0, 0, w - 1, h - 1, 5), {0, 0, w, h}, (state & ODS_DISABLED) != 0);
 

@@ -5,6 +5,7 @@
 #include "assets/carried_pictures.h"
 #include "draw/graphics.h"
 #include "skin/colour.h"
+#include "skin/pixel_canvas.h"
 #include "skin/rounded_shapes.h"
 #include "skin/window_properties.h"
 
@@ -97,7 +98,8 @@ void DrawComboBox(HWND hwnd, HDC dc) {
   const int b = type == CBS_DROPDOWNLIST ? 17 : 18;
   const bool lit = record->hot || record->focused;
   {
-    draw::Graphics graphics(surface->dc.Get());
+    PixelCanvas canvas(*surface);
+    draw::Graphics& graphics = canvas.Graphics();
     draw::SolidBrush white(ToArgb(0xFFFFFF, settings.textFields ? settings.veilAlpha : 255));
     graphics.FillRectangle(white, {0, 0, w, h});
     graphics.SetSmoothingMode(draw::kSmoothingAntiAlias);

@@ -7,6 +7,7 @@
 
 #include "draw/graphics.h"
 #include "skin/colour.h"
+#include "skin/pixel_canvas.h"
 #include "skin/rounded_shapes.h"
 
 namespace skin {
@@ -67,7 +68,8 @@ void DrawSlider(HWND hwnd, HDC dc) {
   const auto w = static_cast<float>(surface->width), h = static_cast<float>(surface->height);
   const bool vertical = record->vertical;
   {
-    draw::Graphics graphics(surface->dc.Get());
+    PixelCanvas canvas(*surface);
+    draw::Graphics& graphics = canvas.Graphics();
     graphics.SetSmoothingMode(draw::kSmoothingAntiAlias);
     if (engine->Settings().accentSwitch) {
       draw::Pen frame(ToArgb(0, 30), 1);

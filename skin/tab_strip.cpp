@@ -2,6 +2,7 @@
 
 #include "draw/graphics.h"
 #include "skin/colour.h"
+#include "skin/pixel_canvas.h"
 #include "skin/rounded_shapes.h"
 #include "skin/skin_engine.h"
 #include "skin/window_properties.h"
@@ -96,7 +97,8 @@ void TabStrip::FullDraw() {
     FillRect(base_->dc.Get(), &client, GetSysColorBrush(COLOR_BTNFACE));
   }
   {
-    draw::Graphics graphics(base_->dc.Get());
+    PixelCanvas canvas(*base_);
+    draw::Graphics& graphics = canvas.Graphics();
     graphics.SetSmoothingMode(draw::kSmoothingAntiAlias);
     if (fillColour_ != 0) graphics.Clear(ToArgb(fillColour_, 255));
     const float x = 0, y = 0, w = static_cast<float>(layout_.BarWidth()), h = static_cast<float>(layout_.BarHeight());
@@ -135,7 +137,8 @@ void TabStrip::DrawTab(TabItem& item) {
   if (width <= 0 || height <= 0) return;
   ++tabsDrawn_;
   BitBlt(cache_->dc.Get(), r.left, r.top, width, height, base_->dc.Get(), r.left, r.top, SRCCOPY);
-  draw::Graphics graphics(cache_->dc.Get());
+  PixelCanvas canvas(*cache_);
+  draw::Graphics& graphics = canvas.Graphics();
   graphics.SetSmoothingMode(draw::kSmoothingAntiAlias);
   const auto left = static_cast<float>(r.left), top = static_cast<float>(r.top);
   const auto w = static_cast<float>(width), h = static_cast<float>(height);
