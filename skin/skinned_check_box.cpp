@@ -91,9 +91,8 @@ void DrawCheckOrRadio(HWND hwnd, HDC dc, UINT state) {
       }
       if (hot) HoverMark(graphics, Circle(mark.x, mark.y, size), mark, accent);
     } else {
-      draw::Image box;
       const auto picture = record->checked ? assets::Picture::kCheckOn : assets::Picture::kCheckOff;
-      if (box.LoadFromBytes(assets::Carried(picture))) graphics.DrawImage(box, mark);
+      if (const draw::Image* box = window->pictures.Get(picture)) graphics.DrawImage(*box, mark);
       if (hot) HoverMark(graphics, RoundedRectanglePath(mark.x, mark.y, size - 1, size - 1, 3), mark, accent);
     }
 

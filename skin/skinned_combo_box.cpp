@@ -113,13 +113,13 @@ void DrawComboBox(HWND hwnd, HDC dc) {
                                      record->hot ? ToArgb(0xFFFFFF, 100) : ToArgb(accent, 30),
                                      record->hot ? ToArgb(accent, 150) : ToArgb(accent, 100), draw::kWrapTileFlipXY);
       graphics.FillPath(fill, face);
-      draw::Image arrow;
-      if (arrow.LoadFromBytes(assets::Carried(assets::Picture::kArrowDown))) {
-        const auto aw = static_cast<float>(arrow.Width()), ah = static_cast<float>(arrow.Height());
+      const SkinnedWindow* window = engine->OwnerOf(hwnd);
+      if (const draw::Image* arrow = window ? window->pictures.Get(assets::Picture::kArrowDown) : nullptr) {
+        const auto aw = static_cast<float>(arrow->Width()), ah = static_cast<float>(arrow->Height());
         const float ax = static_cast<float>(static_cast<int>(bx + (static_cast<float>(b - 1) - aw) / 2 + 0.5f));
         const float ay = static_cast<float>(static_cast<int>(2 + (h - 5 - ah) / 2 + 0.5f));
         graphics.SetSmoothingMode(draw::kSmoothingNone);
-        graphics.DrawImage(arrow, {ax, ay, aw, ah});
+        graphics.DrawImage(*arrow, {ax, ay, aw, ah});
       }
     }
   }

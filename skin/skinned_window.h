@@ -14,6 +14,7 @@
 #include "skin/caption_fade.h"
 #include "skin/frame_geometry.h"
 #include "skin/kept_fonts.h"
+#include "skin/kept_pictures.h"
 #include "skin/gdi_handles.h"
 
 namespace skin {
@@ -91,6 +92,7 @@ struct SkinnedWindow {
   int pictureHeight = 0;
   bool pictureOpaque = false;
   mutable KeptFonts fonts;       // what the window's texts are drawn with
+  mutable KeptPictures pictures; // the carried pictures its controls are drawn with
   std::uint32_t averageColour = 0;  // ARGB, opaque
   std::vector<CaptionButton> captionButtons;
   CaptionStrip strip;
