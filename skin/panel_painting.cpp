@@ -19,11 +19,12 @@ void Outline(draw::Graphics& graphics, float x, float y, float w, float h, float
   graphics.DrawPath(pen, path);
 }
 
-void DrawCaption(draw::Graphics& graphics, HWND panel, const PanelRecord& record, float width) {
+void DrawCaption(draw::Graphics& graphics, HWND panel, const PanelRecord& record, float width, KeptFonts& fonts) {
   if (record.caption.empty()) return;
-  draw::FontFamily family = FamilyFor(record.fontFace.empty() ? std::string("宋体") : record.fontFace);
-  draw::Font font(family, static_cast<float>(record.fontSize), record.fontStyle, draw::kUnitPoint);
-  if (!font) return;
+  const draw::Font* kept =
+      fonts.Get(record.fontFace.empty() ? std::string("宋体") : record.fontFace, record.fontSize, record.fontStyle, draw::kUnitPoint);
+  if (!kept) return;
+  const draw::Font& font = *kept;
   const std::string_view text(record.caption);
   draw::RectF measured{};
   graphics.MeasureString(text, font, {0, 0, 10000, 1000}, nullptr, measured);
@@ -53,7 +54,7 @@ bool PaintPanel(const SkinEngine& engine, HWND panel, HDC dc) {
     if (record->isGroupBox) {
       Outline(graphics, 0, 5, w - 1, h - 6, 5, ToArgb(0, 40));
       Outline(graphics, 1, 6, w - 3, h - 8, 3, ToArgb(0xFFFFFF, 90));
-      DrawCaption(graphics, panel, *record, w);
+      if (const SkinnedWindow* window = engine.OwnerOf(panel)) DrawCaption(graphics, panel, *record, w, window->fonts);
     } else if (record->cornerFlag) {
       Outline(graphics, 0, 0, w - 1, h - 1, 5, ToArgb(0, 40));
       Outline(graphics, 1, 1, w - 3, h - 3, 3, ToArgb(0xFFFFFF, 100));

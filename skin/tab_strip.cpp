@@ -46,6 +46,7 @@ void TabStrip::Detach() {
   items_.clear();
   base_.reset();
   cache_.reset();
+  fonts_.reset();
 }
 
 void TabStrip::AttachTabStrip(HWND hwnd, std::optional<int> tabWidth, std::optional<int> /*selectionStyle*/,
@@ -153,14 +154,12 @@ void TabStrip::DrawTab(TabItem& item) {
     graphics.DrawPath(pen, outline);
   }
   if (!item.text.empty()) {
-    draw::FontFamily family = FamilyFor("宋体");
+    if (!fonts_) fonts_ = std::make_unique<KeptFonts>();
     // 12 pixels, as the caption's: five characters then fit a 70-pixel tab on one line.
-    draw::Font font(family, 12, 0, draw::kUnitPixel);
-    draw::StringFormat format(0);
-    format.SetAlignment(draw::kAlignCenter);
-    format.SetLineAlignment(draw::kAlignCenter);
     draw::SolidBrush ink(ToArgb(item.textColour, 255));
-    if (font) graphics.DrawString(std::string_view(item.text), font, {left, top, w, h}, &format, ink);
+    if (const draw::Font* font = fonts_->Get("宋体", 12, 0, draw::kUnitPixel)) {
+      graphics.DrawString(std::string_view(item.text), *font, {left, top, w, h}, &fonts_->Centred(), ink);
+    }
   }
 }
 

@@ -11,6 +11,7 @@
 
 #include "runtime/values/byte_set.h"
 #include "skin/gdi_handles.h"
+#include "skin/kept_fonts.h"
 #include "skin/tab_layout.h"
 
 namespace skin {
@@ -79,6 +80,7 @@ class TabStrip {
   std::function<void(int)> onSelect_;
   std::unique_ptr<OffscreenSurface> base_;   // the strip without its tabs' looks
   std::unique_ptr<OffscreenSurface> cache_;  // the strip as on screen
+  std::unique_ptr<KeptFonts> fonts_;         // the tabs' font and format, made at the first tab drawn
 };
 
 LRESULT CALLBACK TabStripProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
