@@ -21,8 +21,8 @@ void Outline(draw::Graphics& graphics, float x, float y, float w, float h, float
 
 void DrawCaption(draw::Graphics& graphics, HWND panel, const PanelRecord& record, float width, KeptFonts& fonts) {
   if (record.caption.empty()) return;
-  const draw::Font* kept =
-      fonts.Get(record.fontFace.empty() ? std::string("宋体") : record.fontFace, record.fontSize, record.fontStyle, draw::kUnitPoint);
+  const std::string face = record.fontFace.empty() ? std::string("宋体") : record.fontFace;
+  const draw::Font* kept = fonts.Get(face, record.fontSize, record.fontStyle, draw::kUnitPoint);
   if (!kept) return;
   const draw::Font& font = *kept;
   const std::string_view text(record.caption);
