@@ -13,9 +13,9 @@
 #include "runtime/values/byte_set.h"
 #include "skin/caption_fade.h"
 #include "skin/frame_geometry.h"
+#include "skin/gdi_handles.h"
 #include "skin/kept_fonts.h"
 #include "skin/kept_pictures.h"
-#include "skin/gdi_handles.h"
 
 namespace skin {
 
