@@ -14,11 +14,11 @@
 #include <mutex>
 #include <string>
 #include <syn123.h>
-#include <thread>
 #include <vector>
 
 #include "text_win32.h"
 #include "win32_owners.h"
+#include "worker_thread.h"
 
 namespace audiolib {
 namespace {
@@ -72,28 +72,26 @@ WAVEFORMATEXTENSIBLE float_format(OutputFormat format) {
 class WasapiOutput final : public Output {
 public:
     // follow_default: the system's default endpoint, whichever it is at the time (endpoint when there is none).
-    WasapiOutput(std::shared_ptr<SystemEndpoints> endpoints, std::wstring endpoint, bool follow_default,
-                 RenderCallback render)
-        : endpoints_(std::move(endpoints)), endpoint_(std::move(endpoint)), follow_default_(follow_default),
-          render_(std::move(render)) {}
+    WasapiOutput(std::shared_ptr<SystemEndpoints> endpoints, std::shared_ptr<WorkerThread> worker, std::wstring endpoint,
+                 bool follow_default, RenderCallback render)
+        : endpoints_(std::move(endpoints)), worker_(std::move(worker)), endpoint_(std::move(endpoint)),
+          follow_default_(follow_default), render_(std::move(render)) {}
 
-    // Opening happens on the output thread, so the caller's COM apartment is never touched.
+    // Opening happens on the output's thread, so the caller's COM apartment is never touched.
     bool start() {
         stop_event_.reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
         wake_event_.reset(CreateEventW(nullptr, FALSE, FALSE, nullptr));
         if (!stop_event_ || !wake_event_) return false;
         std::future<bool> opened = opened_.get_future();
-        thread_ = std::thread([this] { run(); });
+        running_ = worker_->run([this] { run(); });
         if (opened.get()) return true;
-        thread_.join();
+        running_.wait();
         return false;
     }
 
     ~WasapiOutput() override {
-        if (thread_.joinable()) {
-            SetEvent(stop_event_.get());
-            thread_.join();
-        }
+        if (stop_event_) SetEvent(stop_event_.get());
+        running_.wait();
     }
 
     OutputFormat format() const override { return format_; }
@@ -296,6 +294,7 @@ private:
     }
 
     std::shared_ptr<SystemEndpoints> endpoints_;
+    std::shared_ptr<WorkerThread> worker_;
     std::wstring endpoint_;
     bool follow_default_;
     RenderCallback render_;
@@ -317,7 +316,7 @@ private:
     EventHandle stop_event_;
     EventHandle wake_event_;
     std::promise<bool> opened_;
-    std::thread thread_;
+    WorkerThread::Job running_; // last: the loop uses everything above until it returns
 };
 
 class WasapiBackend final : public Backend {
@@ -326,11 +325,11 @@ public:
 
     std::vector<Endpoint> endpoints() override {
         std::vector<SystemEndpoints::Listed> listed;
-        // On a thread of our own, so the caller's COM apartment stays as it was.
-        std::thread([&] {
+        // Off the caller's thread, so the caller's COM apartment stays as it was.
+        worker_->run([&] {
             ComApartment apartment;
             if (apartment.ok()) listed = endpoints_->list();
-        }).join();
+        }).wait();
         std::vector<Endpoint> list;
         std::vector<std::wstring> ids;
         for (auto& entry : listed) {
@@ -350,7 +349,7 @@ public:
             id = ids_[index];
         }
         // Device 1 is the default output: whichever endpoint that is at the time.
-        auto output = std::make_unique<WasapiOutput>(endpoints_, std::move(id), index == 0, std::move(render));
+        auto output = std::make_unique<WasapiOutput>(endpoints_, worker_, std::move(id), index == 0, std::move(render));
         if (!output->start()) return nullptr;
         return output;
     }
@@ -359,6 +358,7 @@ public:
 
 private:
     std::shared_ptr<SystemEndpoints> endpoints_;
+    std::shared_ptr<WorkerThread> worker_ = std::make_shared<WorkerThread>();
     std::mutex mutex_;
     std::vector<std::wstring> ids_;
 };

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -269,6 +270,62 @@ TEST(WasapiOutput, SleepsWhileNothingPlaysWakesForAPlayAndLetsTheEndBeHeard) {
     ASSERT_GT(capture.rate, 0);
     const double rest = 1.0 - static_cast<double>(stopped_at) / (44100.0 * 4);
     EXPECT_NEAR(static_cast<double>(test::sounding_part(capture, 0.1f).size()) / capture.rate, rest, 0.012);
+}
+
+// The real endpoints, noting the thread each list and each opening came on.
+class NotingEndpoints final : public SystemEndpoints {
+public:
+    std::vector<Listed> list() override {
+        listed_on = GetCurrentThreadId();
+        return real_->list();
+    }
+    std::wstring default_id() override { return real_->default_id(); }
+    HRESULT activate(const std::wstring& id, IAudioClient** client) override {
+        activated_on = GetCurrentThreadId();
+        return real_->activate(id, client);
+    }
+    std::unique_ptr<Watch> watch(HANDLE event) override { return real_->watch(event); }
+
+    std::atomic<DWORD> listed_on{0}, activated_on{0};
+
+private:
+    std::shared_ptr<SystemEndpoints> real_ = make_system_endpoints();
+};
+
+TEST(WasapiOutput, TheDeviceListAndEachOutputRunOnOneKeptThreadAndOthersWhileItIsBusy) {
+    auto endpoints = std::make_shared<NotingEndpoints>();
+    auto backend = make_wasapi_backend(endpoints);
+    ASSERT_FALSE(backend->endpoints().empty());
+    const DWORD kept = endpoints->listed_on;
+    EXPECT_NE(kept, GetCurrentThreadId());
+    std::atomic<int> first_blocks{0}, second_blocks{0};
+    auto counting = [](std::atomic<int>& blocks) {
+        return [&blocks](float* out, size_t frames, int channels) {
+            std::fill_n(out, frames * static_cast<size_t>(channels), 0.0f);
+            ++blocks;
+            return false;
+        };
+    };
+    // Closed and opened again, as at every start: the same thread each time, none started anew.
+    for (int round = 0; round < 2; ++round) {
+        auto output = backend->open(0, 44100, counting(first_blocks));
+        ASSERT_TRUE(output);
+        EXPECT_EQ(endpoints->activated_on, kept) << "round " << round;
+    }
+    // While an output holds the kept thread, a second output and the list go on threads of their own.
+    auto output = backend->open(0, 44100, counting(first_blocks));
+    ASSERT_TRUE(output);
+    auto second = backend->open(0, 44100, counting(second_blocks));
+    ASSERT_TRUE(second);
+    EXPECT_NE(endpoints->activated_on, kept);
+    EXPECT_GT(second_blocks, 0) << "the second output filled its device buffer";
+    EXPECT_FALSE(backend->endpoints().empty());
+    EXPECT_NE(endpoints->listed_on, kept);
+    // Both closed: the kept thread lists again.
+    output.reset();
+    second.reset();
+    EXPECT_FALSE(backend->endpoints().empty());
+    EXPECT_EQ(endpoints->listed_on, kept);
 }
 
 double seconds_of(const Stream& stream, int64_t bytes) { return stream.bytes_to_seconds(bytes); }

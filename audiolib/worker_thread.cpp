@@ -1,0 +1,83 @@
+#include "worker_thread.h"
+
+#include "win32_owners.h"
+
+namespace audiolib {
+namespace {
+
+// A thread of ours may now outlive any call: the library stays mapped until the process ends,
+// so the thread's code never goes away under it.
+void stay_mapped() {
+    HMODULE self = nullptr;
+    GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_PIN,
+                       reinterpret_cast<LPCWSTR>(&stay_mapped), &self);
+}
+
+void run_to_end(const std::function<void()>& work) noexcept {
+    try {
+        work();
+    } catch (...) {
+    }
+}
+
+} // namespace
+
+WorkerThread::~WorkerThread() {
+    {
+        std::lock_guard lock(mutex_);
+        ending_ = true;
+    }
+    handed_.notify_one();
+    if (thread_.joinable()) thread_.join();
+}
+
+void WorkerThread::Job::wait() {
+    if (done_.valid()) done_.wait();
+    if (own_.joinable()) own_.join();
+}
+
+WorkerThread::Job WorkerThread::run(std::function<void()> work) {
+    auto handed = std::make_unique<Handed>();
+    handed->work = std::move(work);
+    Job job;
+    job.done_ = handed->done.get_future();
+    {
+        std::lock_guard lock(mutex_);
+        if (!busy_) {
+            busy_ = true;
+            next_ = std::move(handed);
+            if (!thread_.joinable()) {
+                stay_mapped();
+                thread_ = std::thread([this] { serve(); });
+            }
+        }
+    }
+    if (handed) {
+        job.own_ = std::thread([handed = std::move(handed)] {
+            run_to_end(handed->work);
+            handed->done.set_value();
+        });
+    } else {
+        handed_.notify_one();
+    }
+    return job;
+}
+
+void WorkerThread::serve() {
+    // Held for the thread's life, so a job's own apartment only counts up and down.
+    ComApartment apartment;
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        handed_.wait(lock, [this] { return ending_ || next_; });
+        if (!next_) return;
+        std::unique_ptr<Handed> handed = std::move(next_);
+        lock.unlock();
+        run_to_end(handed->work);
+        lock.lock();
+        // Free again before the job counts as done: whoever waited for it may hand the next.
+        busy_ = false;
+        handed->done.set_value();
+    }
+}
+
+} // namespace audiolib
