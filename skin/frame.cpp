@@ -115,6 +115,7 @@ void SkinEngine::ComposeBackground(SkinnedWindow& window) {
   const RECT client = ClientRect(window.hwnd);
   const int width = client.right, height = client.bottom;
   if (width <= 0 || height <= 0) return;
+  if (!window.pictureBits) DecodePicture(window);
 
   // The system owns the region once it is set.
   SetWindowRgn(window.hwnd, nullptr, FALSE);
@@ -195,6 +196,10 @@ void SkinEngine::ComposeBackground(SkinnedWindow& window) {
     if (window.showCaptionText) DrawCaptionText(window);
     for (std::size_t i = 1; i <= window.captionButtons.size(); ++i) DrawCaptionButton(window, static_cast<int>(i), 0, false);
   }
+
+  // The pixels are for one compose: the window may keep its size for the whole session.
+  window.pictureBitmap = Bitmap();
+  window.pictureBits = nullptr;
 
   WindowDc screen(window.hwnd);
   BitBlt(screen.Get(), 0, 0, width, height, window.backgroundDc.Get(), 0, 0, SRCCOPY);

@@ -11,6 +11,7 @@
 #include "skin/caption_buttons.h"
 #include "skin/colour.h"
 #include "skin/panel_painting.h"
+#include "skin/pixel_canvas.h"
 #include "skin/rounded_shapes.h"
 #include "skin/transparent_label.h"
 #include "skin/window_properties.h"
@@ -38,8 +39,9 @@ std::uint32_t AverageColour(const SkinnedWindow& window) {
          static_cast<std::uint32_t>(blue / 2000);
 }
 
-// Decodes the window's picture into pixels of its own; bytes that are no picture leave none.
-void KeepPicture(SkinnedWindow& window) {
+}  // namespace
+
+void SkinEngine::DecodePicture(SkinnedWindow& window) {
   draw::Bitmap decoded;
   if (window.picture.empty() || !decoded.CreateFromBytes(window.picture.span())) return;
   const int width = static_cast<int>(decoded.Width()), height = static_cast<int>(decoded.Height());
@@ -55,6 +57,8 @@ void KeepPicture(SkinnedWindow& window) {
   const std::uint32_t* const end = bits + static_cast<std::size_t>(width) * height;
   window.pictureOpaque = std::all_of(begin, end, [](std::uint32_t pixel) { return (pixel >> 24) == 0xFF; });
 }
+
+namespace {
 
 WNDPROC Subclass(HWND hwnd, WNDPROC procedure) {
   return reinterpret_cast<WNDPROC>(SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure)));
@@ -128,7 +132,7 @@ void SkinEngine::AttachFrame(HWND hwnd, std::optional<int> captionHeight, std::o
   window->hasMaximize = (style & WS_MAXIMIZEBOX) != 0;
   window->pictureMode = pictureMode.value_or(settings_.defaultPictureMode);
   if (!picture.empty()) window->picture = runtime::ByteSet(picture.span());
-  KeepPicture(*window);
+  DecodePicture(*window);
   window->averageColour = AverageColour(*window);
   window->maxTrackWidth = GetSystemMetrics(SM_CXSCREEN);
   window->maxTrackHeight = GetSystemMetrics(SM_CYSCREEN);
@@ -303,50 +307,13 @@ HWND ContainerWithLayer(HWND control, HWND top) {
   return nullptr;
 }
 
-// A part of a kept layer as a surface of its own, to draw on.
-std::unique_ptr<OffscreenSurface> CopyOf(const OffscreenSurface& layer, POINT from, int width, int height) {
-  auto surface = std::make_unique<OffscreenSurface>(width, height);
-  if (!surface->bits) return nullptr;
-  BitBlt(surface->dc.Get(), 0, 0, width, height, layer.dc.Get(), from.x, from.y, SRCCOPY);
-  return surface;
-}
-
 }  // namespace
-
-const OffscreenSurface* SkinEngine::PanelLayer(const SkinnedWindow& window, PanelRecord& panel) const {
-  const SurfaceStamp stamp = StampOf(window, panel.hwnd);
-  if (!panel.layer || panel.layerStamp != stamp) {
-    panel.layer = BackgroundBehind(panel.hwnd, false, &window);
-    panel.layerStamp = stamp;
-  }
-  return panel.layer.get();
-}
 
 std::unique_ptr<OffscreenSurface> SkinEngine::BackgroundBehind(HWND control, bool wholeWindow,
                                                            const SkinnedWindow* owner) const {
   const SkinnedWindow* window = OwnerOf(control);
   if (!window) window = owner;
   if (!window || !window->backgroundDc) return nullptr;
-  // Inside a tinted panel (or a panel itself) the panel's kept layer holds the background and
-  // every tint down to the panel's: a copy of it saves laying them again at each paint.
-  if (!wholeWindow && !ContainerWithLayer(control, window->hwnd)) {
-    for (HWND up = control; up && up != window->hwnd; up = GetParent(up)) {
-      auto* panel = static_cast<PanelRecord*>(RecordOf(up, ControlKind::kPanels));
-      if (!panel) continue;
-      if (up == control) {
-        // A panel's own layer, while it holds; otherwise it is drawn the long way.
-        if (!panel->layer || panel->layerStamp != StampOf(*window, up)) break;
-        return CopyOf(*panel->layer, POINT{0, 0}, panel->layer->width, panel->layer->height);
-      }
-      const OffscreenSurface* layer = PanelLayer(*window, *panel);
-      if (!layer) break;
-      RECT rect{};
-      GetClientRect(control, &rect);
-      POINT offset{0, 0};
-      MapWindowPoints(control, up, &offset, 1);
-      return CopyOf(*layer, offset, rect.right, rect.bottom);
-    }
-  }
   return ComposeBehind(*window, control, wholeWindow);
 }
 
@@ -383,7 +350,7 @@ std::unique_ptr<OffscreenSurface> SkinEngine::ComposeBehind(const SkinnedWindow&
   // control's rounded corners would show the raw background. Outermost panel first.
   std::vector<HWND> below;
   for (HWND up = control; up && up != origin && up != window.hwnd; up = GetParent(up)) below.push_back(up);
-  std::optional<draw::Graphics> graphics;
+  std::optional<PixelCanvas> canvas;
   for (auto layer = below.rbegin(); layer != below.rend(); ++layer) {
     auto* panel = static_cast<PanelRecord*>(RecordOf(*layer, ControlKind::kPanels));
     if (!panel) continue;
@@ -400,17 +367,18 @@ std::unique_ptr<OffscreenSurface> SkinEngine::ComposeBehind(const SkinnedWindow&
       }
     }
     const float x = static_cast<float>(-at.x), y = static_cast<float>(-at.y);
-    if (!graphics) {
-      graphics.emplace(surface->dc.Get());
-      graphics->SetSmoothingMode(draw::kSmoothingAntiAlias);
+    if (!canvas) {
+      canvas.emplace(*surface);
+      canvas->Graphics().SetSmoothingMode(draw::kSmoothingAntiAlias);
     }
+    draw::Graphics& graphics = canvas->Graphics();
     draw::SolidBrush tint(ToArgb(panel->tint, panel->alpha));
     if (panel->isGroupBox) {
       draw::GraphicsPath shape(draw::kFillAlternate);
       AddRoundedRectangle(shape, x, y + 5, static_cast<float>(area.right), static_cast<float>(area.bottom - 6), 5);
-      graphics->FillPath(tint, shape);
+      graphics.FillPath(tint, shape);
     } else {
-      graphics->FillRectangle(tint, {x, y, static_cast<float>(area.right), static_cast<float>(area.bottom)});
+      graphics.FillRectangle(tint, {x, y, static_cast<float>(area.right), static_cast<float>(area.bottom)});
     }
   }
   return surface;

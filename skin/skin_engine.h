@@ -129,8 +129,8 @@ class SkinEngine {
 
  private:
   void Cleanup(HWND hwnd);
-  // The panel's kept layer, drawn again when its stamp is stale; null when it cannot be drawn.
-  const OffscreenSurface* PanelLayer(const SkinnedWindow& window, PanelRecord& panel) const;
+  // Decodes the window's picture bytes into its picture pixels; bytes that are no picture leave none.
+  static void DecodePicture(SkinnedWindow& window);
   std::unique_ptr<OffscreenSurface> ComposeBehind(const SkinnedWindow& window, HWND control, bool wholeWindow) const;
   // The brushes and bitmaps the colour answers left on the window's children, its panels'
   // included. The children are gone by the frame's WM_NCDESTROY, their properties with them:

@@ -51,9 +51,6 @@ struct PanelRecord : ControlRecord {
   std::string fontFace;
   int fontSize = 12;
   int fontStyle = 0;
-  // The background under the panel with every tint down to its own, kept for what lies inside.
-  std::unique_ptr<OffscreenSurface> layer;
-  SurfaceStamp layerStamp;
 };
 
 struct LabelRecord : ControlRecord {
@@ -84,8 +81,8 @@ struct SkinnedWindow {
   WNDPROC oldProc = nullptr;
   int pictureMode = 0;
   runtime::ByteSet picture;
-  // The picture decoded once, when the window is attached, as 0xAARRGGBB pixels: its average
-  // colour and every compose are taken from them.
+  // The picture decoded as 0xAARRGGBB pixels: at attach, for its average colour and the first
+  // compose, which lets them go; every later compose decodes the stored bytes again.
   Bitmap pictureBitmap;
   std::uint32_t* pictureBits = nullptr;
   int pictureWidth = 0;

@@ -295,8 +295,8 @@ TEST_F(ButtonTest, TabControlPanelHidesItsTabsAndDrawsItsButtons) {
   }
 }
 
-// The looks and the panel layers kept between paints follow what they were drawn from: the
-// button's place over the sky, the window's background, and the panel's place.
+// The looks kept between paints, and what lies behind a button in a panel, follow what they are
+// drawn from: the button's place over the sky, the window's background, and the panel's place.
 TEST_F(ButtonTest, KeptLooksFollowTheirPlaceAndTheBackground) {
   InitCommonControls();
   HWND tabs = CreateWindowExA(0, "SysTabControl32", "", WS_CHILD | WS_VISIBLE, 10, 30, 260, 190, frame, nullptr,
