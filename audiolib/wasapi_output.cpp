@@ -105,9 +105,9 @@ private:
         return id.empty() ? endpoint_ : id;
     }
 
-    // A client on the target endpoint, its buffer filled and started. The first opening sets the
-    // output's format for good: the streams convert to it.
-    bool open_client() {
+    // A client on the target endpoint, its buffer filled and started (or, with start false, only
+    // made ready). The first opening sets the output's format for good: the streams convert to it.
+    bool open_client(bool start = true) {
         std::wstring id = target();
         ComPtr<IAudioClient> client;
         ComPtr<IAudioRenderClient> renderer;
@@ -151,6 +151,7 @@ private:
         // Sized here, so filling never allocates.
         mix_.resize(static_cast<size_t>(buffer_frames_) * static_cast<size_t>(format_.channels));
         silent_frames_ = 0;
+        if (!start) return true;
         if (!fill() || FAILED(client_->Start())) {
             close_client();
             return false;
@@ -262,8 +263,11 @@ private:
         ComApartment apartment;
         buffer_event_.reset(CreateEventW(nullptr, FALSE, FALSE, nullptr));
         changed_event_.reset(CreateEventW(nullptr, FALSE, FALSE, nullptr));
-        // Opening a client once tells the caller at once whether the device can play at all.
-        bool ok = apartment.ok() && buffer_event_ && changed_event_ && open_client();
+        // Making a client ready tells the caller at once whether the device can play at all; it is
+        // let go unstarted (a started one costs the system a thread of its own), and the first
+        // play opens the device for real.
+        bool ok = apartment.ok() && buffer_event_ && changed_event_ && open_client(false);
+        close_client();
         opened_.set_value(ok);
         if (!ok) return;
         auto watch = endpoints_->watch(changed_event_.get());

@@ -57,6 +57,7 @@ struct EndpointState {
     std::atomic<UINT32> least_period{0};   // offered through IAudioClient3; 0: that interface is not offered
     std::atomic<bool> refuse_period{false}; // opening at an engine period fails
     std::atomic<UINT32> asked_period{0};   // what the client was opened at through IAudioClient3
+    std::atomic<int> starts{0};            // clients started
 };
 
 // A real client that fails as an unplugged device's does once its endpoint is gone.
@@ -98,7 +99,11 @@ public:
     HRESULT STDMETHODCALLTYPE GetDevicePeriod(REFERENCE_TIME* usual, REFERENCE_TIME* least) override {
         return real_->GetDevicePeriod(usual, least);
     }
-    HRESULT STDMETHODCALLTYPE Start() override { return gone() ? invalidated : real_->Start(); }
+    HRESULT STDMETHODCALLTYPE Start() override {
+        if (gone()) return invalidated;
+        ++state_->starts;
+        return real_->Start();
+    }
     HRESULT STDMETHODCALLTYPE Stop() override { return real_->Stop(); }
     HRESULT STDMETHODCALLTYPE Reset() override { return real_->Reset(); }
     HRESULT STDMETHODCALLTYPE SetEventHandle(HANDLE event) override { return real_->SetEventHandle(event); }
@@ -318,7 +323,8 @@ TEST(WasapiOutput, TheDeviceListAndEachOutputRunOnOneKeptThreadAndOthersWhileItI
     auto second = backend->open(0, 44100, counting(second_blocks));
     ASSERT_TRUE(second);
     EXPECT_NE(endpoints->activated_on, kept);
-    EXPECT_GT(second_blocks, 0) << "the second output filled its device buffer";
+    second->wake();
+    EXPECT_TRUE(wait_for([&] { return second_blocks > 0; }, 500ms)) << "the second output, woken, filled its device buffer";
     EXPECT_FALSE(backend->endpoints().empty());
     EXPECT_NE(endpoints->listed_on, kept);
     // Both closed: the kept thread lists again.
@@ -391,6 +397,25 @@ TEST_F(DeviceChanges, AnEndpointGoneMidStreamKeepsTheStreamsInTimeAndReopensWhen
     endpoints->set_gone(first, true, true);
     EXPECT_FALSE(library->init(1, 44100)) << "a device that is gone does not open";
     EXPECT_EQ(library->current_device(), -1);
+}
+
+// Opening the device checks that it can play, but starts nothing on it (a started client costs
+// the system a thread): the first play does.
+TEST_F(DeviceChanges, OpeningTheDeviceChecksItAndTheFirstPlayStartsIt) {
+    const std::vector<std::wstring> ids = endpoint_ids(*endpoints);
+    ASSERT_FALSE(ids.empty());
+    auto state = endpoints->state(ids[0]);
+    state->gone = true;
+    EXPECT_FALSE(library->init(1, 44100)) << "a device that cannot play";
+    state->gone = false;
+    ASSERT_TRUE(library->init(1, 44100));
+    std::this_thread::sleep_for(200ms);
+    EXPECT_EQ(state->starts, 0);
+    EXPECT_EQ(blocks_while_waiting(*backend, 300ms), 0);
+    auto stream = play_long_tone();
+    ASSERT_TRUE(stream);
+    EXPECT_TRUE(wait_for([&] { return backend->sounded.load(); }, 200ms)) << "the play started the device";
+    EXPECT_EQ(state->starts, 1);
 }
 
 TEST_F(DeviceChanges, DeviceOneMovesWithTheDefault) {
