@@ -155,7 +155,9 @@ HWND FormsRuntime::CreateWindowUnits(WindowRecord& record, LiveWindow& live, HWN
   }
   // Control ids follow the order above. The units other units live in are made first, so that
   // each of the others is made inside its parent at once: moving hundreds of made controls into
-  // their parents afterwards costs more than making them.
+  // their parents afterwards costs more than making them. Within each pass the units are made in
+  // list order: a new child goes below its elder siblings, so the stacking below finds nearly
+  // every unit in its place already.
   std::vector<int> controlIds(units.Count(), 0);
   std::vector<bool> isParent(units.Count(), false);
   int nextId = 100;
@@ -166,7 +168,7 @@ HWND FormsRuntime::CreateWindowUnits(WindowRecord& record, LiveWindow& live, HWN
     if (const auto parent = units.IndexOf(units.Record(i).parent)) isParent[*parent] = true;
   }
   for (const bool parentsPass : {true, false}) {
-    for (std::size_t i = units.Count(); i-- > 1;) {
+    for (std::size_t i = 1; i < units.Count(); ++i) {
       if (units.IsMenuItem(i) || isParent[i] != parentsPass) continue;
       const UnitRecord& unitRecord = units.Record(i);
       HWND parent = live.handle;
@@ -201,7 +203,10 @@ HWND FormsRuntime::CreateWindowUnits(WindowRecord& record, LiveWindow& live, HWN
     if (parent && GetParent(live.units[i].handle) != parent) SetParent(live.units[i].handle, parent);
   }
 
-  // Among siblings the list order is the top-to-bottom order.
+  // Among siblings the list order is the top-to-bottom order; windows that are no units (the
+  // arrows a tab control makes for itself) go below them. Made in list order, the units are
+  // mostly in place already: each asks for the window above it (one trip to the window server,
+  // where a move costs three), and only what is out of place moves.
   for (std::size_t i = 1; i < units.Count(); ++i) {
     HWND handle = live.units[i].handle;
     if (!handle) continue;
@@ -213,7 +218,20 @@ HWND FormsRuntime::CreateWindowUnits(WindowRecord& record, LiveWindow& live, HWN
         break;
       }
     }
-    SetWindowPos(handle, above, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    const HWND wanted = above == HWND_TOP ? nullptr : above;
+    for (int makingWay = 0;; ++makingWay) {
+      const HWND over = GetWindow(handle, GW_HWNDPREV);
+      if (over == wanted) break;
+      // A window that is no unit, or a unit further down the list (whose turn comes), makes way;
+      // otherwise this unit is the one out of place.
+      const Location* found = over ? Find(over) : nullptr;
+      const bool makesWay = over && (!found || (found->window == live.id && found->index > i));
+      if (!makesWay || makingWay == 8) {
+        SetWindowPos(handle, above, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        break;
+      }
+      SetWindowPos(over, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
   }
 
   for (std::size_t i = 0; i < units.Count(); ++i) {

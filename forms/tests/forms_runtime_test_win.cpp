@@ -5,8 +5,10 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -143,9 +145,22 @@ TEST_F(FormsRuntimeTest, MainWindowCreatedWithAllUnitsBeforeItShows) {
   EXPECT_EQ(rect.right - rect.left, 472);
   EXPECT_EQ(rect.left, (GetSystemMetrics(SM_CXSCREEN) - 472) / 2);
 
-  // Control ids in creation order: the last unit of the list is made first.
+  // Control ids go from the last unit of the list to the second.
   EXPECT_EQ(GetDlgCtrlID(Handle(kMain, kGroupBox)), 100);
   EXPECT_EQ(GetDlgCtrlID(Handle(kMain, kHotkeyLabel)), 110);
+  // Among siblings the list order is the stacking order, top to bottom.
+  const WindowRecord* record = ProcessWindowDefinitions().Resource().WindowById(kMain);
+  std::map<HWND, std::vector<HWND>> listed;  // each parent's unit children in list order
+  for (std::size_t i = 1; i < record->units.Count(); ++i) {
+    if (HWND child = Handle(kMain, record->units.IdAt(i))) listed[GetParent(child)].push_back(child);
+  }
+  for (const auto& [parent, children] : listed) {
+    std::vector<HWND> stacked;
+    for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+      if (std::find(children.begin(), children.end(), child) != children.end()) stacked.push_back(child);
+    }
+    EXPECT_EQ(stacked, children) << "children of " << parent;
+  }
   // Re-parented to their containers; only the first page shows.
   EXPECT_EQ(GetParent(Handle(kMain, 0x16016BCC)), Handle(kMain, kGroupBox));
   EXPECT_TRUE(IsWindowVisible(Handle(kMain, kSound1)));
