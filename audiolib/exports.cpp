@@ -12,6 +12,7 @@
 #include "byte_source.h"
 #include "library.h"
 #include "wasapi_output.h"
+#include "win32_owners.h"
 
 namespace {
 
@@ -36,13 +37,6 @@ Result guarded(Result failure, Call call) noexcept {
 
 std::shared_ptr<audiolib::Stream> stream_of(BassHandle handle) { return library().stream(handle); }
 
-// Once an output thread may exist, the library must stay mapped until the process ends.
-void pin_module() {
-    HMODULE module = nullptr;
-    GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_PIN,
-                       reinterpret_cast<LPCWSTR>(&pin_module), &module);
-}
-
 BassQword count_or_failed(int64_t value) { return value < 0 ? failed_count : static_cast<BassQword>(value); }
 
 } // namespace
@@ -62,7 +56,7 @@ BASS_EXPORT int BASS_CALL BASS_Init(int device, uint32_t freq, uint32_t, void*, 
     return guarded(FALSE, [&] {
         long frequency = freq > 384000 ? 0 : static_cast<long>(freq);
         if (!library().init(device, frequency)) return FALSE;
-        pin_module();
+        audiolib::pin_own_module(); // the output has a thread of its own
         return TRUE;
     });
 }

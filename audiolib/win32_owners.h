@@ -52,6 +52,14 @@ struct EventCloser {
 };
 using EventHandle = std::unique_ptr<void, EventCloser>;
 
+// Keeps the module holding this code mapped until the process ends: once a thread of ours may
+// outlive the call that started it, its code must never go away under it.
+inline void pin_own_module() {
+    HMODULE self = nullptr;
+    GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_PIN,
+                       reinterpret_cast<LPCWSTR>(&pin_own_module), &self);
+}
+
 // COM for the calling thread; our own threads join the multithreaded apartment.
 class ComApartment {
 public:

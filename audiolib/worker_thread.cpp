@@ -3,24 +3,6 @@
 #include "win32_owners.h"
 
 namespace audiolib {
-namespace {
-
-// A thread of ours may now outlive any call: the library stays mapped until the process ends,
-// so the thread's code never goes away under it.
-void stay_mapped() {
-    HMODULE self = nullptr;
-    GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_PIN,
-                       reinterpret_cast<LPCWSTR>(&stay_mapped), &self);
-}
-
-void run_to_end(const std::function<void()>& work) noexcept {
-    try {
-        work();
-    } catch (...) {
-    }
-}
-
-} // namespace
 
 WorkerThread::~WorkerThread() {
     {
@@ -47,14 +29,14 @@ WorkerThread::Job WorkerThread::run(std::function<void()> work) {
             busy_ = true;
             next_ = std::move(handed);
             if (!thread_.joinable()) {
-                stay_mapped();
+                pin_own_module();
                 thread_ = std::thread([this] { serve(); });
             }
         }
     }
     if (handed) {
         job.own_ = std::thread([handed = std::move(handed)] {
-            run_to_end(handed->work);
+            handed->work();
             handed->done.set_value();
         });
     } else {
@@ -72,7 +54,7 @@ void WorkerThread::serve() {
         if (!next_) return;
         std::unique_ptr<Handed> handed = std::move(next_);
         lock.unlock();
-        run_to_end(handed->work);
+        handed->work(); // what escapes a job ends the process, as from a thread of its own
         lock.lock();
         // Free again before the job counts as done: whoever waited for it may hand the next.
         busy_ = false;

@@ -5,8 +5,6 @@
 // each start is work for the system, and under Wine an ended thread's stack stays in memory
 // until another thread ends. While the kept thread is busy, a job gets a thread of its own.
 
-#include <windows.h>
-
 #include <condition_variable>
 #include <functional>
 #include <future>
