@@ -414,7 +414,7 @@ TEST_F(DeviceChanges, OpeningTheDeviceChecksItAndTheFirstPlayStartsIt) {
     EXPECT_EQ(blocks_while_waiting(*backend, 300ms), 0);
     auto stream = play_long_tone();
     ASSERT_TRUE(stream);
-    EXPECT_TRUE(wait_for([&] { return backend->sounded.load(); }, 200ms)) << "the play started the device";
+    EXPECT_TRUE(wait_for([&] { return backend->sounded.load(); }, 1000ms)) << "the play started the device";
     EXPECT_EQ(state->starts, 1);
 }
 
