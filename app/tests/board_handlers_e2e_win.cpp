@@ -374,8 +374,6 @@ TEST_F(BoardHandlers, AnAltAHotkeyIsStoredShownRefusedTwiceAndClearedAgain) {
   }
 }
 
-// Confirming the empty field of a button without a hotkey releases nothing: the other buttons'
-// hotkeys keep working.
 // The tip shows for the pointer resting on a sound button, as a user sees it, and goes when the
 // pointer leaves the board.
 TEST_F(BoardHandlers, TheTipOfASoundButtonShowsWhileThePointerRestsOnIt) {
@@ -408,6 +406,8 @@ TEST_F(BoardHandlers, TheTipOfASoundButtonShowsWhileThePointerRestsOnIt) {
   ASSERT_TRUE(board->Close());
 }
 
+// Confirming the empty field of a button without a hotkey releases nothing: the other buttons'
+// hotkeys keep working.
 TEST_F(BoardHandlers, ConfirmingAnEmptyFieldOnAnotherButtonKeepsTheHotkeysAlive) {
   folder_.WriteText("diRaConfig.ini", "[init]\r\nwriteFile=1\r\n[hotkey]\r\nbtn1=65,4\r\n");
   folder_.AddSound("群众笑声");
