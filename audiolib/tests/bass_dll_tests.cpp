@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <winternl.h>
 
 #include <algorithm>
 #include <chrono>
@@ -9,6 +10,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "bass_api.h"
 #include "capture.h"
@@ -409,6 +411,53 @@ TEST_F(BassTest, MasterVolumeNeedsAnOpenOutput) {
     EXPECT_FALSE(BASS_SetVolume(1.5f));
     EXPECT_TRUE(BASS_SetVolume(0.0f));
     EXPECT_EQ(BASS_GetVolume(), 0.0f);
+}
+
+// What loading the library loads: the decoders' stack guard is seeded without the system's crypto
+// provider, which would be loaded with its libraries for eight random bytes.
+TEST(BassLoading, LoadingTheLibraryLoadsNoCryptoProvider) {
+    struct Notice {
+        ULONG flags;
+        const UNICODE_STRING* full_name;
+        const UNICODE_STRING* base_name;
+        void* base;
+        ULONG size;
+    };
+    using Callback = void(CALLBACK*)(ULONG reason, const Notice* notice, void* context);
+    using Register = LONG(NTAPI*)(ULONG flags, Callback callback, void* context, void** cookie);
+    using Unregister = LONG(NTAPI*)(void* cookie);
+    const HMODULE ntdll = GetModuleHandleA("ntdll.dll");
+    const auto register_notice = reinterpret_cast<Register>(reinterpret_cast<void*>(GetProcAddress(ntdll, "LdrRegisterDllNotification")));
+    const auto unregister_notice = reinterpret_cast<Unregister>(
+        reinterpret_cast<void*>(GetProcAddress(ntdll, "LdrUnregisterDllNotification")));
+    ASSERT_TRUE(register_notice && unregister_notice);
+
+    // A copy of the library this process has loaded already, so that its loading is seen afresh.
+    wchar_t path[MAX_PATH] = {};
+    ASSERT_GT(GetModuleFileNameW(GetModuleHandleA("bass.dll"), path, MAX_PATH), 0u);
+    std::wstring copy = path;
+    copy.replace(copy.rfind(L"bass.dll"), 8, L"bass_loading_copy.dll");
+    ASSERT_TRUE(CopyFileW(path, copy.c_str(), FALSE));
+
+    std::vector<std::wstring> loaded;
+    void* cookie = nullptr;
+    const Callback note = [](ULONG reason, const Notice* notice, void* context) {
+        if (reason == 1 && notice->base_name)
+            static_cast<std::vector<std::wstring>*>(context)->emplace_back(
+                notice->base_name->Buffer, notice->base_name->Length / sizeof(wchar_t));
+    };
+    ASSERT_EQ(register_notice(0, note, &loaded, &cookie), 0);
+    const HMODULE module = LoadLibraryExW(copy.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    unregister_notice(cookie);
+    ASSERT_TRUE(module);
+    FreeLibrary(module);
+    DeleteFileW(copy.c_str());
+
+    const auto was_loaded = [&](const wchar_t* name) {
+        return std::any_of(loaded.begin(), loaded.end(), [&](const std::wstring& seen) { return _wcsicmp(seen.c_str(), name) == 0; });
+    };
+    EXPECT_TRUE(was_loaded(L"bass_loading_copy.dll")) << "the loading was seen";
+    for (const wchar_t* crypto : {L"rsaenh.dll", L"bcrypt.dll", L"crypt32.dll"}) EXPECT_FALSE(was_loaded(crypto)) << crypto;
 }
 
 } // namespace
