@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "controls/frame_rules.h"
+#include "runtime/wide_text_win.h"
 
 namespace controls {
 
@@ -104,10 +105,13 @@ std::string WindowText(HWND window) {
 HWND CreateChild(const char* className, const char* text, DWORD style, const UnitCreateContext& context,
                  int height) {
   const forms::Geometry& g = context.record.geometry;
-  return CreateWindowExA(0, className, text, WS_CHILD | WS_CLIPSIBLINGS | context.commonStyle | style, g.left,
-                         g.top, g.width, height, context.parent,
-                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(context.controlId)), ModuleInstance(),
-                         nullptr);
+  // Made wide, as the unit's procedure chain is: a system control made narrow would be switched
+  // over when the chain is added, a window-server request for each of the board's 250 buttons.
+  // The text is converted from the ANSI code page, as the narrow call would convert it.
+  return CreateWindowExW(0, runtime::Widen(className).c_str(), runtime::Widen(text).c_str(),
+                         WS_CHILD | WS_CLIPSIBLINGS | context.commonStyle | style, g.left, g.top, g.width, height,
+                         context.parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(context.controlId)),
+                         ModuleInstance(), nullptr);
 }
 
 void ApplyBorderStyle(HWND window, std::uint32_t style) {

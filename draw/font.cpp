@@ -1,11 +1,11 @@
 #include "draw/font.h"
 
-#include "draw/wide_text.h"
+#include "runtime/wide_text_win.h"
 
 namespace draw {
 
 bool FontFamily::Create(runtime::TextRef name) {
-  const std::wstring wide = Widen(name);
+  const std::wstring wide = runtime::Widen(name);
   return NativeObject::Create(commands::kCreateFontFamilyFromName, wide.c_str(), static_cast<GpFontCollection*>(nullptr));
 }
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "draw/wide_text.h"
+#include "runtime/wide_text_win.h"
 
 namespace draw {
 
@@ -40,7 +40,7 @@ bool Graphics::FillPath(const Brush& brush, const GraphicsPath& path) {
 
 bool Graphics::DrawString(runtime::TextRef text, const Font& font, const RectF& layout, const StringFormat* format,
                           const Brush& brush) {
-  const std::wstring wide = Widen(text);
+  const std::wstring wide = runtime::Widen(text);
   const INT length = lstrlenW(wide.c_str());
   return Call(commands::kDrawString, wide.c_str(), length, font.Native(), &layout,
               format ? format->Native() : nullptr, brush.Native());
@@ -48,7 +48,7 @@ bool Graphics::DrawString(runtime::TextRef text, const Font& font, const RectF& 
 
 bool Graphics::MeasureString(runtime::TextRef text, const Font& font, const RectF& layout, const StringFormat* format,
                              RectF& bounds) {
-  const std::wstring wide = Widen(text);
+  const std::wstring wide = runtime::Widen(text);
   INT fitted = 0;
   INT lines = 0;
   return Call(commands::kMeasureString, wide.c_str(), lstrlenW(wide.c_str()), font.Native(), &layout,

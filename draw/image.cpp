@@ -1,12 +1,12 @@
 #include "draw/image.h"
 
 #include "draw/memory_stream.h"
-#include "draw/wide_text.h"
+#include "runtime/wide_text_win.h"
 
 namespace draw {
 
 bool Image::LoadFromFile(runtime::TextRef path, bool icm) {
-  const std::wstring wide = Widen(path);
+  const std::wstring wide = runtime::Widen(path);
   return Create(icm ? commands::kLoadImageFromFileIcm : commands::kLoadImageFromFile, wide.c_str());
 }
 
@@ -40,7 +40,7 @@ bool Image::SaveToStream(IStream* stream, const CLSID& encoder) const {
 }
 
 bool Bitmap::CreateFromFile(runtime::TextRef path, bool icm) {
-  const std::wstring wide = Widen(path);
+  const std::wstring wide = runtime::Widen(path);
   return NativeObject::Create(icm ? commands::kCreateBitmapFromFileIcm : commands::kCreateBitmapFromFile, wide.c_str());
 }
 

@@ -13,7 +13,7 @@
 #include "draw/memory_stream.h"
 #include "draw/pen.h"
 #include "draw/status.h"
-#include "draw/wide_text.h"
+#include "runtime/wide_text_win.h"
 
 namespace draw {
 namespace {
@@ -188,8 +188,8 @@ TEST_F(DrawTest, BitmapRoundTripsThroughPngBytes) {
 }
 
 TEST_F(DrawTest, TextsReachGdiplusAsUtf16AndDraw) {
-  EXPECT_EQ(Widen("宋体"), std::wstring(L"\u5B8B\u4F53"));
-  EXPECT_EQ(Widen(""), std::wstring());
+  EXPECT_EQ(runtime::Widen("宋体"), std::wstring(L"\u5B8B\u4F53"));
+  EXPECT_EQ(runtime::Widen(""), std::wstring());
 
   FontFamily family;
   // The CJK font the test prefix maps the Chinese faces to.

@@ -1,10 +1,10 @@
-#include "draw/wide_text.h"
+#include "runtime/wide_text_win.h"
 
 #include <windows.h>
 
-namespace draw {
+namespace runtime {
 
-std::wstring Widen(runtime::TextRef text) {
+std::wstring Widen(TextRef text) {
   if (text.empty()) return {};
   const int size = static_cast<int>(text.size());
   const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), size, nullptr, 0);
@@ -13,4 +13,4 @@ std::wstring Widen(runtime::TextRef text) {
   return wide;
 }
 
-}  // namespace draw
+}  // namespace runtime
