@@ -60,8 +60,10 @@ void SkinEngine::DecodePicture(SkinnedWindow& window) {
 
 namespace {
 
+// The engine's procedures are wide, as the procedure chains of the program's windows are: a
+// narrow one would switch the window over, a window-server request for each control.
 WNDPROC Subclass(HWND hwnd, WNDPROC procedure) {
-  return reinterpret_cast<WNDPROC>(SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure)));
+  return reinterpret_cast<WNDPROC>(SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure)));
 }
 
 bool IsGroupBox(HWND hwnd) {
@@ -413,8 +415,8 @@ void SkinEngine::Cleanup(HWND hwnd) {
 
 LRESULT CallStoredProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, const char* property) {
   const auto procedure = reinterpret_cast<WNDPROC>(props::Get(hwnd, property));
-  const LRESULT result = procedure ? CallWindowProcA(procedure, hwnd, message, wParam, lParam)
-                                   : DefWindowProcA(hwnd, message, wParam, lParam);
+  const LRESULT result = procedure ? CallWindowProcW(procedure, hwnd, message, wParam, lParam)
+                                   : DefWindowProcW(hwnd, message, wParam, lParam);
   if (message == WM_NCDESTROY) props::Forget(hwnd);
   return result;
 }

@@ -5,6 +5,7 @@
 
 #include "draw/graphics.h"
 #include "runtime/time_marks_win.h"
+#include "runtime/wide_text_win.h"
 #include "skin/colour.h"
 #include "skin/pixel_canvas.h"
 #include "skin/rounded_shapes.h"
@@ -47,7 +48,7 @@ void Attached(HWND hwnd, ControlRecord& base) {
   record.kind = IsSkinnableRadio(style) ? ButtonType::kRadio : IsSkinnableCheckBox(style) ? ButtonType::kCheckBox : ButtonType::kPush;
   if (record.kind != ButtonType::kPush) {
     // From the old procedure: the record answers BM_GETCHECK from now on.
-    record.checked = CallWindowProcA(record.oldProc, hwnd, BM_GETCHECK, 0, 0) == BST_CHECKED;
+    record.checked = CallWindowProcW(record.oldProc, hwnd, BM_GETCHECK, 0, 0) == BST_CHECKED;
     const LONG_PTR type = style & BS_TYPEMASK;
     record.autoToggle = type == BS_AUTOCHECKBOX || type == BS_AUTORADIOBUTTON;
   }
@@ -238,7 +239,7 @@ LRESULT CALLBACK ButtonProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
       record->focused = false;
       break;
     case WM_SETTEXT:
-      record->text = lParam ? reinterpret_cast<const char*>(lParam) : "";
+      record->text = lParam ? runtime::Narrow(reinterpret_cast<const wchar_t*>(lParam)) : "";
       break;
     case WM_ERASEBKGND: {
       const auto dc = reinterpret_cast<HDC>(wParam);

@@ -128,7 +128,7 @@ std::optional<LRESULT> CheckOrRadioMessage(HWND hwnd, ButtonRecord& record, Skin
         PaintScope paint(hwnd);
         DrawCheckOrRadio(hwnd, paint.Get(), record.focused ? ODS_FOCUS : 0);
       }
-      return DefWindowProcA(hwnd, message, wParam, lParam);
+      return DefWindowProcW(hwnd, message, wParam, lParam);
     }
     case BM_GETCHECK:
       return record.checked ? BST_CHECKED : BST_UNCHECKED;

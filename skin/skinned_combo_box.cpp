@@ -1,9 +1,11 @@
 #include "skin/skinned_combo_box.h"
 
 #include <memory>
+#include <string>
 
 #include "assets/carried_pictures.h"
 #include "draw/graphics.h"
+#include "runtime/wide_text_win.h"
 #include "skin/colour.h"
 #include "skin/pixel_canvas.h"
 #include "skin/rounded_shapes.h"
@@ -22,11 +24,13 @@ bool ReadSelection(HWND hwnd, ComboBoxRecord& record) {
   const int selection = static_cast<int>(Ask(hwnd, CB_GETCURSEL));
   std::string text;
   if (selection != CB_ERR) {
+    // The old procedure is asked as the wide procedure it is, and its answer is narrowed.
     const LRESULT length = Ask(hwnd, CB_GETLBTEXTLEN, static_cast<WPARAM>(selection));
     if (length > 0) {
-      text.assign(static_cast<std::size_t>(length) + 1, '\0');
-      const LRESULT copied = Ask(hwnd, CB_GETLBTEXT, static_cast<WPARAM>(selection), reinterpret_cast<LPARAM>(text.data()));
-      text.resize(copied > 0 ? static_cast<std::size_t>(copied) : 0);
+      std::wstring wide(static_cast<std::size_t>(length) + 1, L'\0');
+      const LRESULT copied = Ask(hwnd, CB_GETLBTEXT, static_cast<WPARAM>(selection), reinterpret_cast<LPARAM>(wide.data()));
+      wide.resize(copied > 0 ? static_cast<std::size_t>(copied) : 0);
+      text = runtime::Narrow(wide);
     }
   }
   const bool changed = selection != record.selection || text != record.text;
@@ -171,11 +175,11 @@ LRESULT CALLBACK ComboBoxProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARA
         WholeWindowDc dc(hwnd);
         if (dc.Get()) DrawComboBox(hwnd, dc.Get());
       }
-      return DefWindowProcA(hwnd, message, wParam, lParam);
+      return DefWindowProcW(hwnd, message, wParam, lParam);
     }
     case WM_NCPAINT:
       RedrawComboBox(hwnd);
-      return DefWindowProcA(hwnd, message, wParam, lParam);
+      return DefWindowProcW(hwnd, message, wParam, lParam);
     case WM_SETFOCUS:
     case WM_KILLFOCUS: {
       // The focus change is the old procedure's first: it paints its own text part on the way.

@@ -72,7 +72,7 @@ LRESULT CALLBACK ProgressBarProcedure(HWND hwnd, UINT message, WPARAM wParam, LP
         PaintScope paint(hwnd);
         DrawProgressBar(hwnd, paint.Get());
       }
-      return DefWindowProcA(hwnd, message, wParam, lParam);
+      return DefWindowProcW(hwnd, message, wParam, lParam);
     }
     case PBM_SETPOS:
     case PBM_DELTAPOS:

@@ -155,7 +155,7 @@ LRESULT CALLBACK SliderProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
         PaintScope paint(hwnd);
         DrawSlider(hwnd, paint.Get());
       }
-      return DefWindowProcA(hwnd, message, wParam, lParam);
+      return DefWindowProcW(hwnd, message, wParam, lParam);
     }
     case WM_SETFOCUS:
     case WM_KILLFOCUS:

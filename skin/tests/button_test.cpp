@@ -100,7 +100,7 @@ TEST_F(ButtonTest, AttachTakesPushButtonsThenCheckBoxesAndReadsTheirRecord) {
   EXPECT_EQ(record->fontSize, 12);
   EXPECT_EQ(record->kind, ButtonType::kPush);
   EXPECT_EQ(GetWindowLongPtrA(push, GWL_STYLE) & BS_TYPEMASK, BS_OWNERDRAW);
-  EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongPtrA(push, GWLP_WNDPROC)), &ButtonProcedure);
+  EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongPtrW(push, GWLP_WNDPROC)), &ButtonProcedure);
   for (HWND other : {group, owner}) EXPECT_EQ(engine->RecordOf(other, ControlKind::kButtons), nullptr);
 
   SetWindowTextA(push, "停止");
