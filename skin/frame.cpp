@@ -303,9 +303,9 @@ LRESULT SkinEngine::TransparentColours(SkinnedWindow& window, UINT message, HDC 
 
 LRESULT SkinEngine::FrameMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   SkinnedWindow* window = WindowOf(hwnd);
-  if (!window) return CallStoredProcedure(hwnd, message, wParam, lParam, props::kOldProc);
+  if (!window) return PassOnNarrow(hwnd, message, wParam, lParam);
   const WNDPROC old = window->oldProc;
-  auto passOn = [&] { return old ? CallWindowProcW(old, hwnd, message, wParam, lParam) : DefWindowProcW(hwnd, message, wParam, lParam); };
+  auto passOn = [&] { return old ? CallWindowProcA(old, hwnd, message, wParam, lParam) : DefWindowProcA(hwnd, message, wParam, lParam); };
 
   switch (message) {
     case WM_SIZE:
@@ -343,7 +343,7 @@ LRESULT SkinEngine::FrameMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
           }
         }
       }
-      return DefWindowProcW(hwnd, message, wParam, lParam);
+      return DefWindowProcA(hwnd, message, wParam, lParam);
     }
     case WM_QUIT:
       gdiplus_.Shutdown();
@@ -397,7 +397,7 @@ LRESULT SkinEngine::FrameMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
     case WM_NCDESTROY:
       Cleanup(hwnd);
       props::Forget(hwnd);
-      return old ? CallWindowProcW(old, hwnd, message, wParam, lParam) : DefWindowProcW(hwnd, message, wParam, lParam);
+      return old ? CallWindowProcA(old, hwnd, message, wParam, lParam) : DefWindowProcA(hwnd, message, wParam, lParam);
     case WM_COMMAND:
       if (settings_.skinChildren && settings_.textFields && lParam) {
         const UINT code = HIWORD(wParam);

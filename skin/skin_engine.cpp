@@ -60,10 +60,15 @@ void SkinEngine::DecodePicture(SkinnedWindow& window) {
 
 namespace {
 
-// The engine's procedures are wide, as the procedure chains of the program's windows are: a
-// narrow one would switch the window over, a window-server request for each control.
+// The controls' procedures are wide, as the procedure chains of the program's windows are: a
+// narrow one would switch each control over, a window-server request for every one of them. The
+// frame's procedure is narrow and passes its messages on narrow.
 WNDPROC Subclass(HWND hwnd, WNDPROC procedure) {
   return reinterpret_cast<WNDPROC>(SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure)));
+}
+
+WNDPROC SubclassNarrow(HWND hwnd, WNDPROC procedure) {
+  return reinterpret_cast<WNDPROC>(SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure)));
 }
 
 bool IsGroupBox(HWND hwnd) {
@@ -152,7 +157,7 @@ void SkinEngine::AttachFrame(HWND hwnd, std::optional<int> captionHeight, std::o
 
   AttachChildren(index, hwnd);
 
-  record.oldProc = Subclass(hwnd, &FrameProcedure);
+  record.oldProc = SubclassNarrow(hwnd, &FrameProcedure);
   props::Set(hwnd, props::kOldProc, reinterpret_cast<std::intptr_t>(record.oldProc));
   props::Set(hwnd, props::kIndex, static_cast<std::intptr_t>(index));
   // A window that is already on screen gets its look at the next paint.
@@ -421,13 +426,21 @@ LRESULT CallStoredProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
   return result;
 }
 
+LRESULT PassOnNarrow(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  const auto procedure = reinterpret_cast<WNDPROC>(props::Get(hwnd, props::kOldProc));
+  const LRESULT result = procedure ? CallWindowProcA(procedure, hwnd, message, wParam, lParam)
+                                   : DefWindowProcA(hwnd, message, wParam, lParam);
+  if (message == WM_NCDESTROY) props::Forget(hwnd);
+  return result;
+}
+
 LRESULT PassOn(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   return CallStoredProcedure(hwnd, message, wParam, lParam, props::kOldProc);
 }
 
 LRESULT CALLBACK FrameProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   SkinEngine* engine = SkinEngine::Current();
-  if (!engine) return CallStoredProcedure(hwnd, message, wParam, lParam, props::kOldProc);
+  if (!engine) return PassOnNarrow(hwnd, message, wParam, lParam);
   return engine->FrameMessage(hwnd, message, wParam, lParam);
 }
 

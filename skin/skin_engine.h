@@ -163,6 +163,8 @@ LRESULT CALLBACK PanelProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
 
 // Calls the procedure stored in the given property, DefWindowProcA when none.
 LRESULT CallStoredProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, const char* property);
+// The frame's: its stored old procedure, called narrow.
+LRESULT PassOnNarrow(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // A skinned control's message to the procedure it had before it was subclassed ("Hw_hProc").
 LRESULT PassOn(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 

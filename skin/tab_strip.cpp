@@ -37,8 +37,8 @@ TabStrip::~TabStrip() { Detach(); }
 
 void TabStrip::Detach() {
   if (!hwnd_) return;
-  if (IsWindow(hwnd_) && reinterpret_cast<WNDPROC>(GetWindowLongPtrW(hwnd_, GWLP_WNDPROC)) == &TabStripProcedure) {
-    SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(oldProc_));
+  if (IsWindow(hwnd_) && reinterpret_cast<WNDPROC>(GetWindowLongPtrA(hwnd_, GWLP_WNDPROC)) == &TabStripProcedure) {
+    SetWindowLongPtrA(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(oldProc_));
   }
   if (IsWindow(hwnd_)) RemovePropA(hwnd_, kStripProperty);
   hwnd_ = nullptr;
@@ -67,7 +67,7 @@ void TabStrip::AttachTabStrip(HWND hwnd, std::optional<int> tabWidth, std::optio
   needsFullDraw_ = true;
   AdoptOwner(hwnd);
   SetPropA(hwnd, kStripProperty, this);
-  oldProc_ = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TabStripProcedure)));
+  oldProc_ = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TabStripProcedure)));
   InvalidateRect(hwnd, nullptr, FALSE);
 }
 
@@ -184,7 +184,7 @@ void TabStrip::RedrawTab(int index) {
 
 LRESULT TabStrip::Message(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   const WNDPROC old = oldProc_;
-  auto passOn = [&] { return old ? CallWindowProcW(old, hwnd, message, wParam, lParam) : DefWindowProcW(hwnd, message, wParam, lParam); };
+  auto passOn = [&] { return old ? CallWindowProcA(old, hwnd, message, wParam, lParam) : DefWindowProcA(hwnd, message, wParam, lParam); };
   const int x = static_cast<short>(LOWORD(lParam)), y = static_cast<short>(HIWORD(lParam));
 
   switch (message) {
@@ -277,7 +277,7 @@ LRESULT TabStrip::Message(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 
 LRESULT CALLBACK TabStripProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   auto* strip = static_cast<TabStrip*>(GetPropA(hwnd, kStripProperty));
-  if (!strip) return DefWindowProcW(hwnd, message, wParam, lParam);
+  if (!strip) return DefWindowProcA(hwnd, message, wParam, lParam);
   return strip->Message(hwnd, message, wParam, lParam);
 }
 

@@ -41,7 +41,7 @@ TEST_F(SkinEngineTest, AttachFrameOnceAndItsRecord) {
   ASSERT_EQ(engine->Registry().Count(), 1u);
   SkinnedWindow& window = Record(hwnd);
   EXPECT_EQ(Prop(hwnd, props::kIndex), 1);
-  EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongPtrW(hwnd, GWLP_WNDPROC)), &FrameProcedure);
+  EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongPtrA(hwnd, GWLP_WNDPROC)), &FrameProcedure);
   EXPECT_EQ(Prop(hwnd, props::kOldProc), reinterpret_cast<std::intptr_t>(window.oldProc));
   EXPECT_NE(window.oldProc, nullptr);
   EXPECT_EQ(GetWindowLongPtrA(hwnd, GWL_STYLE), styleBefore | WS_SYSMENU);
