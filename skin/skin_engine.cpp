@@ -418,20 +418,30 @@ void SkinEngine::Cleanup(HWND hwnd) {
   KillTimer(hwnd, reinterpret_cast<UINT_PTR>(hwnd));
 }
 
-LRESULT CallStoredProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, const char* property) {
+namespace {
+
+LRESULT CallStored(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, const char* property, bool narrow) {
   const auto procedure = reinterpret_cast<WNDPROC>(props::Get(hwnd, property));
-  const LRESULT result = procedure ? CallWindowProcW(procedure, hwnd, message, wParam, lParam)
-                                   : DefWindowProcW(hwnd, message, wParam, lParam);
+  LRESULT result = 0;
+  if (narrow) {
+    result = procedure ? CallWindowProcA(procedure, hwnd, message, wParam, lParam)
+                       : DefWindowProcA(hwnd, message, wParam, lParam);
+  } else {
+    result = procedure ? CallWindowProcW(procedure, hwnd, message, wParam, lParam)
+                       : DefWindowProcW(hwnd, message, wParam, lParam);
+  }
   if (message == WM_NCDESTROY) props::Forget(hwnd);
   return result;
 }
 
+}  // namespace
+
+LRESULT CallStoredProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, const char* property) {
+  return CallStored(hwnd, message, wParam, lParam, property, false);
+}
+
 LRESULT PassOnNarrow(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  const auto procedure = reinterpret_cast<WNDPROC>(props::Get(hwnd, props::kOldProc));
-  const LRESULT result = procedure ? CallWindowProcA(procedure, hwnd, message, wParam, lParam)
-                                   : DefWindowProcA(hwnd, message, wParam, lParam);
-  if (message == WM_NCDESTROY) props::Forget(hwnd);
-  return result;
+  return CallStored(hwnd, message, wParam, lParam, props::kOldProc, true);
 }
 
 LRESULT PassOn(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -161,7 +161,8 @@ class SkinEngine {
 LRESULT CALLBACK FrameProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK PanelProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
-// Calls the procedure stored in the given property, DefWindowProcA when none.
+// Calls the procedure stored in the given property as the wide procedure a control's is,
+// DefWindowProcW when none.
 LRESULT CallStoredProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, const char* property);
 // The frame's: its stored old procedure, called narrow.
 LRESULT PassOnNarrow(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
