@@ -126,6 +126,19 @@ int main(int argc, char** argv) {
     for (int i = 0; i < rounds * 10; ++i) skin::DrawButton(first[0], target.dc.Get(), look.state, rect);
     std::printf("draw one button, %-8s: %.3f ms\n", look.name, MillisecondsSince(start) / (rounds * 10));
   }
+  // A look not yet kept, as every button has at its first paint: a button of the hidden page (which
+  // does not paint itself when its caption changes) gets a new caption each time, with and without
+  // a text to draw.
+  for (const bool withText : {true, false}) {
+    double drawing = 0;
+    for (int i = 0; i < rounds * 10; ++i) {
+      SetWindowTextA(second[0], withText ? (i % 2 ? "音效甲" : "音效乙") : (i % 2 ? "" : " "));
+      start = Clock::now();
+      skin::DrawButton(second[0], target.dc.Get(), 0, rect);
+      drawing += MillisecondsSince(start);
+    }
+    std::printf("draw one button's first look, %s: %.3f ms\n", withText ? "with its text" : "no text      ", drawing / (rounds * 10));
+  }
 
   skin::SetButtonPaintObserver(&CountPaint);
   paints.clear();
