@@ -427,7 +427,8 @@ TEST(BassLoading, LoadingTheLibraryLoadsNoCryptoProvider) {
     using Register = LONG(NTAPI*)(ULONG flags, Callback callback, void* context, void** cookie);
     using Unregister = LONG(NTAPI*)(void* cookie);
     const HMODULE ntdll = GetModuleHandleA("ntdll.dll");
-    const auto register_notice = reinterpret_cast<Register>(reinterpret_cast<void*>(GetProcAddress(ntdll, "LdrRegisterDllNotification")));
+    const auto register_notice =
+        reinterpret_cast<Register>(reinterpret_cast<void*>(GetProcAddress(ntdll, "LdrRegisterDllNotification")));
     const auto unregister_notice = reinterpret_cast<Unregister>(
         reinterpret_cast<void*>(GetProcAddress(ntdll, "LdrUnregisterDllNotification")));
     ASSERT_TRUE(register_notice && unregister_notice);
@@ -454,10 +455,12 @@ TEST(BassLoading, LoadingTheLibraryLoadsNoCryptoProvider) {
     DeleteFileW(copy.c_str());
 
     const auto was_loaded = [&](const wchar_t* name) {
-        return std::any_of(loaded.begin(), loaded.end(), [&](const std::wstring& seen) { return _wcsicmp(seen.c_str(), name) == 0; });
+        return std::any_of(loaded.begin(), loaded.end(),
+                           [&](const std::wstring& seen) { return _wcsicmp(seen.c_str(), name) == 0; });
     };
     EXPECT_TRUE(was_loaded(L"bass_loading_copy.dll")) << "the loading was seen";
-    for (const wchar_t* crypto : {L"rsaenh.dll", L"bcrypt.dll", L"crypt32.dll"}) EXPECT_FALSE(was_loaded(crypto)) << crypto;
+    for (const wchar_t* crypto : {L"rsaenh.dll", L"bcrypt.dll", L"crypt32.dll"})
+        EXPECT_FALSE(was_loaded(crypto)) << crypto;
 }
 
 } // namespace
