@@ -10,6 +10,7 @@
 #include "runtime/dll_command_lookup.h"
 #include "runtime/services/service_rules.h"
 #include "runtime/system_library.h"
+#include "runtime/wide_text_win.h"
 
 namespace services {
 namespace {
@@ -39,13 +40,6 @@ class ComPtr {
   T* p_ = nullptr;
 };
 
-std::wstring Wide(const std::string& text) {
-  const int n = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
-  std::wstring out(n > 0 ? n : 1, L'\0');
-  MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, out.data(), n);
-  return out;
-}
-
 }  // namespace
 
 bool CreateShortcut(const std::string& link, const std::string& target,
@@ -64,7 +58,7 @@ bool CreateShortcut(const std::string& link, const std::string& target,
   }
   ComPtr<IPersistFile> file;
   if (FAILED(shell_link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(file.Out())))) return false;
-  return SUCCEEDED(file->Save(Wide(LinkFileName(link)).c_str(), TRUE));
+  return SUCCEEDED(file->Save(runtime::Widen(std::string_view(LinkFileName(link))).c_str(), TRUE));
 }
 
 void ShellRun(int verb, const std::string& file, const std::string& parameters, const std::string& directory,

@@ -6,6 +6,7 @@
 
 #include "runtime/services/service_rules.h"
 #include "runtime/values/date_time.h"
+#include "runtime/wide_text_win.h"
 
 namespace services {
 namespace {
@@ -31,19 +32,13 @@ constexpr DWORD kIdleWaitMilliseconds = 1000;
 
 // Read wide and converted: the ANSI call reports sizes in characters, too small for GBK bytes.
 std::string GetEnvironmentText(const std::string& name) {
-  const int nameLength = MultiByteToWideChar(CP_ACP, 0, name.c_str(), -1, nullptr, 0);
-  if (nameLength <= 0) return {};
-  std::vector<wchar_t> wideName(static_cast<std::size_t>(nameLength));
-  MultiByteToWideChar(CP_ACP, 0, name.c_str(), -1, wideName.data(), nameLength);
-  const DWORD size = GetEnvironmentVariableW(wideName.data(), nullptr, 0);
+  const std::wstring wideName = runtime::Widen(std::string_view(name));
+  const DWORD size = GetEnvironmentVariableW(wideName.c_str(), nullptr, 0);
   if (size == 0) return {};
   std::vector<wchar_t> value(size);
-  const DWORD length = GetEnvironmentVariableW(wideName.data(), value.data(), size);
+  const DWORD length = GetEnvironmentVariableW(wideName.c_str(), value.data(), size);
   if (length == 0 || length >= size) return {};
-  const int bytes = WideCharToMultiByte(CP_ACP, 0, value.data(), static_cast<int>(length), nullptr, 0, nullptr, nullptr);
-  std::string text(static_cast<std::size_t>(bytes), '\0');
-  WideCharToMultiByte(CP_ACP, 0, value.data(), static_cast<int>(length), text.data(), bytes, nullptr, nullptr);
-  return text;
+  return runtime::Narrow(std::wstring_view(value.data(), length));
 }
 
 bool WriteFile(const std::string& path, std::initializer_list<runtime::ByteSetRef> parts) {
