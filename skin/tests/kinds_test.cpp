@@ -88,7 +88,6 @@ TEST_F(ComboBoxTest, WhiteBoxWithBorderDropButtonAndTheSelectionText) {
   EXPECT_LT(InkRight(pixels), 20);
 }
 
-
 // The selection's text is the program's: a Chinese item reads back in its own code page.
 TEST_F(ComboBoxTest, TheSelectionTextIsReadInTheProgramsCodePage) {
   SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("声道二"));
@@ -97,6 +96,7 @@ TEST_F(ComboBoxTest, TheSelectionTextIsReadInTheProgramsCodePage) {
   ASSERT_NE(record, nullptr);
   EXPECT_EQ(record->text, "声道二");
 }
+
 TEST_F(ComboBoxTest, NewSelectionIsRepaintedAndHoverLightsTheBorder) {
   SendMessageA(combo, CB_SETCURSEL, 1, 0);
   Pump();
