@@ -117,9 +117,13 @@ void SkinEngine::ComposeBackground(SkinnedWindow& window) {
   if (width <= 0 || height <= 0) return;
   if (!window.pictureBits) DecodePicture(window);
 
-  // The system owns the region once it is set.
-  SetWindowRgn(window.hwnd, nullptr, FALSE);
-  SetWindowPos(window.hwnd, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  // The system owns the region once it is set. A window without one yet (at its first compose)
+  // has no region to remove and no frame to refresh after it.
+  RECT oldRegion{};
+  if (GetWindowRgnBox(window.hwnd, &oldRegion) != ERROR) {
+    SetWindowRgn(window.hwnd, nullptr, FALSE);
+    SetWindowPos(window.hwnd, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
   SetWindowRgn(window.hwnd, CreateRoundRectRgn(0, 0, width + 1, height + 1, 5, 5), TRUE);
 
   if (!window.backgroundDc) window.backgroundDc.Create(nullptr);
