@@ -124,7 +124,8 @@ void SkinEngine::ComposeBackground(SkinnedWindow& window) {
     SetWindowRgn(window.hwnd, nullptr, FALSE);
     SetWindowPos(window.hwnd, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
-  SetWindowRgn(window.hwnd, CreateRoundRectRgn(0, 0, width + 1, height + 1, 5, 5), TRUE);
+  // A window not on screen yet (its compose as it is shown) has nothing to redraw.
+  SetWindowRgn(window.hwnd, CreateRoundRectRgn(0, 0, width + 1, height + 1, 5, 5), IsWindowVisible(window.hwnd));
 
   if (!window.backgroundDc) window.backgroundDc.Create(nullptr);
   ++window.backgroundVersion;
