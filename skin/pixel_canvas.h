@@ -16,6 +16,9 @@ class PixelCanvas {
   explicit PixelCanvas(const SkinnedWindow& window);
   // The surface's pixels count as opaque, as they do for a graphics object on its DC.
   explicit PixelCanvas(const OffscreenSurface& surface);
+  // Pixels with an alpha of their own, colours premultiplied by it: a layer drawn over
+  // transparency to be laid over other pixels later.
+  PixelCanvas(std::uint32_t* premultiplied, int width, int height);
   draw::Graphics& Graphics() { return graphics_; }
 
  private:

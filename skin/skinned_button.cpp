@@ -1,5 +1,6 @@
 #include "skin/skinned_button.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -7,6 +8,7 @@
 #include "runtime/time_marks_win.h"
 #include "runtime/wide_text_win.h"
 #include "skin/colour.h"
+#include "skin/layer_blend.h"
 #include "skin/pixel_canvas.h"
 #include "skin/rounded_shapes.h"
 #include "skin/window_properties.h"
@@ -119,48 +121,66 @@ void DrawButtonBase(draw::Graphics& graphics, const draw::GraphicsPath& shape, c
 
 namespace {
 
-std::unique_ptr<OffscreenSurface> DrawButtonLook(SkinEngine& engine, HWND hwnd, const ButtonRecord& record, UINT state,
-                                                 const RECT& rect, COLORREF textColour, KeptFonts& fonts) {
+constexpr UINT kLookBits = ODS_SELECTED | ODS_DISABLED | ODS_FOCUS | ODS_HOTLIGHT;
+
+// A push button's shapes in a look's state, at (0, 0) in the button's size.
+void DrawButtonShapes(draw::Graphics& graphics, int wi, int hi, UINT state, COLORREF accent) {
+  const float w = static_cast<float>(wi), h = static_cast<float>(hi);
+  const draw::GraphicsPath shape = RoundedRectanglePath(0, 0, w - 1, h - 1, 5);
+  DrawButtonBase(graphics, shape, {0, 0, w, h}, (state & ODS_DISABLED) != 0);
+  if (state & ODS_DISABLED) return;
+  FillVertical(graphics, shape, 0, 0, h - 1, ToArgb(0xFFFFFF, 0), ToArgb(0x808080, 60));
+  draw::GraphicsPath gloss(draw::kFillAlternate);
+  AddTopRounded(gloss, 0, 0, w - 1, static_cast<float>(hi / 2), 5);
+  FillVertical(graphics, gloss, 0, 0, static_cast<float>(hi / 2), ToArgb(0xFFFFFF, 50), ToArgb(0xFFFFFF, 10));
+  if (state & ODS_HOTLIGHT) {
+    FillVertical(graphics, shape, 0, 0, h - 1, ToArgb(accent, 60), ToArgb(accent, 10));
+    draw::Pen outline(ToArgb(accent, 255), 1);
+    graphics.DrawPath(outline, shape);
+  } else if (state & ODS_FOCUS) {
+    draw::Pen outline(ToArgb(0, 70), 1);
+    DrawGlow(graphics, shape, 3, ToArgb(kAccentColour, 120));
+    graphics.DrawPath(outline, shape);
+  } else {
+    draw::Pen outline(ToArgb(0, 120), 1);
+    graphics.DrawPath(outline, shape);
+  }
+  if (state & ODS_SELECTED) {
+    const draw::GraphicsPath inset = RoundedRectanglePath(2, 2, w - 3, h - 3, 5);
+    draw::LinearGradientBrush press({2, 2}, {2, h - 2}, ToArgb(accent, 60), ToArgb(0xFFFFFF, 100));
+    graphics.FillPath(press, inset);
+  }
+}
+
+// The background behind the button, the window's kept shapes of that size and state laid over
+// it, and the text on top.
+std::unique_ptr<OffscreenSurface> DrawButtonLook(SkinEngine& engine, const SkinnedWindow& window, HWND hwnd,
+                                                 const ButtonRecord& record, UINT state, const RECT& rect,
+                                                 COLORREF textColour) {
   const int wi = rect.right - rect.left, hi = rect.bottom - rect.top;
   auto surface = engine.BackgroundBehind(hwnd);
   if (!surface) return nullptr;
-  const float x = static_cast<float>(rect.left), y = static_cast<float>(rect.top);
-  const float w = static_cast<float>(wi), h = static_cast<float>(hi);
   const COLORREF accent = engine.Settings().accent;
-  PixelCanvas canvas(*surface);
-  draw::Graphics& graphics = canvas.Graphics();
-  graphics.SetSmoothingMode(draw::kSmoothingAntiAlias);
-  const draw::GraphicsPath shape = RoundedRectanglePath(x, y, w - 1, h - 1, 5);
-  DrawButtonBase(graphics, shape, {x, y, w, h}, (state & ODS_DISABLED) != 0);
-
-  if (!(state & ODS_DISABLED)) {
-    FillVertical(graphics, shape, x, y, y + h - 1, ToArgb(0xFFFFFF, 0), ToArgb(0x808080, 60));
-    draw::GraphicsPath gloss(draw::kFillAlternate);
-    AddTopRounded(gloss, x, y, w - 1, static_cast<float>(hi / 2), 5);
-    FillVertical(graphics, gloss, x, y, y + static_cast<float>(hi / 2), ToArgb(0xFFFFFF, 50), ToArgb(0xFFFFFF, 10));
-    if (state & ODS_HOTLIGHT) {
-      FillVertical(graphics, shape, x, y, y + h - 1, ToArgb(accent, 60), ToArgb(accent, 10));
-      draw::Pen outline(ToArgb(accent, 255), 1);
-      graphics.DrawPath(outline, shape);
-    } else if (state & ODS_FOCUS) {
-      draw::Pen outline(ToArgb(0, 70), 1);
-      DrawGlow(graphics, shape, 3, ToArgb(kAccentColour, 120));
-      graphics.DrawPath(outline, shape);
-    } else {
-      draw::Pen outline(ToArgb(0, 120), 1);
-      graphics.DrawPath(outline, shape);
-    }
-    if (state & ODS_SELECTED) {
-      const draw::GraphicsPath inset = RoundedRectanglePath(x + 2, y + 2, w - 3, h - 3, 5);
-      draw::LinearGradientBrush press({2, 2}, {2, h - 2}, ToArgb(accent, 60), ToArgb(0xFFFFFF, 100));
-      graphics.FillPath(press, inset);
-    }
+  const KeptButtonShapes::Layer* shapes = window.buttonShapes.Get(
+      {wi, hi, state & kLookBits, accent}, [&](draw::Graphics& graphics) { DrawButtonShapes(graphics, wi, hi, state, accent); });
+  // The part of the button inside the surface.
+  const int left = std::max<int>(rect.left, 0), top = std::max<int>(rect.top, 0);
+  const int right = std::min<int>(rect.right, surface->width), bottom = std::min<int>(rect.bottom, surface->height);
+  if (shapes && right > left && bottom > top) {
+    GdiFlush();  // what GDI copied into the surface lands before the layer goes over it
+    BlendLayer(surface->bits + static_cast<std::size_t>(top) * surface->width + left, static_cast<std::size_t>(surface->width),
+               shapes->bits + static_cast<std::size_t>(top - rect.top) * wi + (left - rect.left), static_cast<std::size_t>(wi),
+               right - left, bottom - top);
   }
 
   if (!record.text.empty()) {
+    PixelCanvas canvas(*surface);
+    draw::Graphics& graphics = canvas.Graphics();
+    graphics.SetSmoothingMode(draw::kSmoothingAntiAlias);
     draw::SolidBrush ink(ToArgb(textColour, 255));
-    if (const draw::Font* font = fonts.Get(record.fontName, record.fontSize, record.fontStyle, draw::kUnitPoint)) {
-      graphics.DrawString(std::string_view(record.text), *font, {0, 2, w, h}, &fonts.Centred(), ink);
+    if (const draw::Font* font = window.fonts.Get(record.fontName, record.fontSize, record.fontStyle, draw::kUnitPoint)) {
+      graphics.DrawString(std::string_view(record.text), *font, {0, 2, static_cast<float>(wi), static_cast<float>(hi)},
+                          &window.fonts.Centred(), ink);
     }
   }
   return surface;
@@ -188,9 +208,8 @@ void DrawButton(HWND hwnd, HDC dc, UINT state, const RECT& rect) {
     record->looks.clear();
     record->looksSource = std::move(source);
   }
-  constexpr UINT kLookBits = ODS_SELECTED | ODS_DISABLED | ODS_FOCUS | ODS_HOTLIGHT;
   std::unique_ptr<OffscreenSurface>& look = record->looks[state & kLookBits];
-  if (!look) look = DrawButtonLook(*engine, hwnd, *record, state, rect, textColour, window->fonts);
+  if (!look) look = DrawButtonLook(*engine, *window, hwnd, *record, state, rect, textColour);
   if (!look) return;
   BitBlt(dc, 0, 0, wi, hi, look->dc.Get(), 0, 0, SRCCOPY);
   if (paintObserver) paintObserver(hwnd);

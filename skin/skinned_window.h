@@ -14,6 +14,7 @@
 #include "skin/caption_fade.h"
 #include "skin/frame_geometry.h"
 #include "skin/gdi_handles.h"
+#include "skin/kept_button_shapes.h"
 #include "skin/kept_fonts.h"
 #include "skin/kept_pictures.h"
 
@@ -90,6 +91,7 @@ struct SkinnedWindow {
   bool pictureOpaque = false;
   mutable KeptFonts fonts;       // what the window's texts are drawn with
   mutable KeptPictures pictures; // the carried pictures its controls are drawn with
+  mutable KeptButtonShapes buttonShapes;  // the shapes of its push buttons' looks
   std::uint32_t averageColour = 0;  // ARGB, opaque
   std::vector<CaptionButton> captionButtons;
   CaptionStrip strip;

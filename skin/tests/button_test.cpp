@@ -297,6 +297,25 @@ TEST_F(ButtonTest, TabControlPanelHidesItsTabsAndDrawsItsButtons) {
 
 // The looks kept between paints, and what lies behind a button in a panel, follow what they are
 // drawn from: the button's place over the sky, the window's background, and the panel's place.
+// The window keeps each look's shapes once per size: a narrower button, drawn after a wider one,
+// has its outline at its own right edge.
+TEST_F(ButtonTest, ButtonsOfTwoSizesEachHaveTheirOwnOutline) {
+  constexpr int kNarrow = 50;
+  HWND wide = Button(20, 40);
+  HWND narrow = CreateWindowExA(0, "Button", "", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 20, 120, kNarrow, kHeight,
+                                frame, nullptr, GetModuleHandleA(nullptr), nullptr);
+  Attach();
+  const Look wideLook = Draw(wide, 0);
+  OffscreenSurface surface(kNarrow, kHeight);
+  DrawButton(narrow, surface.dc.Get(), 0, RECT{0, 0, kNarrow, kHeight});
+  GdiFlush();
+  const auto at = [&](int x, int y) { return surface.bits[y * kNarrow + x] & 0xFFFFFF; };
+  const int middle = kHeight / 2;
+  EXPECT_LT(Sum(wideLook.At(kWidth - 1, middle)), Sum(wideLook.At(kWidth - 5, middle)) - 30);
+  EXPECT_LT(Sum(at(kNarrow - 1, middle)), Sum(at(kNarrow - 5, middle)) - 30);
+  EXPECT_LT(Sum(at(middle, kHeight - 1)), Sum(at(middle, kHeight - 5)) - 30);
+}
+
 TEST_F(ButtonTest, KeptLooksFollowTheirPlaceAndTheBackground) {
   InitCommonControls();
   HWND tabs = CreateWindowExA(0, "SysTabControl32", "", WS_CHILD | WS_VISIBLE, 10, 30, 260, 190, frame, nullptr,

@@ -1,0 +1,14 @@
+#pragma once
+// Laying a drawing made over transparency (pixels 0xAARRGGBB, colours premultiplied by their
+// alpha) over other pixels: each source pixel covers the one below by its alpha.
+#include <cstddef>
+#include <cstdint>
+
+namespace skin {
+
+// width x height pixels of `layer` (rows `layerStride` pixels apart) over `target` (rows
+// `targetStride` apart).
+void BlendLayer(std::uint32_t* target, std::size_t targetStride, const std::uint32_t* layer, std::size_t layerStride,
+                int width, int height);
+
+}  // namespace skin

@@ -1,0 +1,40 @@
+#include "skin/layer_blend.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace skin {
+namespace {
+
+TEST(LayerBlend, EachPixelCoversTheOneBelowByItsAlpha) {
+  const struct {
+    std::uint32_t layer, below, expected;
+  } cases[] = {
+      {0x00000000u, 0xFF123456u, 0xFF123456u},  // transparent: the pixel below stays
+      {0xFF102030u, 0xFF123456u, 0xFF102030u},  // opaque: the layer's pixel
+      {0x80800000u, 0xFF0000FFu, 0xFF80007Fu},  // half-covering red over blue: each channel mixed
+      {0x40404040u, 0xFFFFFFFFu, 0xFFFFFFFFu},  // a quarter of white over white stays white
+      {0x80000000u, 0xFFC8C8C8u, 0xFF646464u},  // half-covering black halves the light below
+  };
+  for (const auto& c : cases) {
+    std::uint32_t pixel = c.below;
+    BlendLayer(&pixel, 1, &c.layer, 1, 1, 1);
+    EXPECT_EQ(pixel, c.expected) << std::hex << c.layer << " over " << c.below;
+  }
+}
+
+TEST(LayerBlend, OnlyTheLayersAreaOfTheTargetChanges) {
+  // A 2 x 2 opaque layer laid at the second column of a 4 x 3 target whose rows are 4 apart.
+  std::vector<std::uint32_t> target(12, 0xFF000000u);
+  const std::vector<std::uint32_t> layer(4, 0xFFFFFFFFu);
+  BlendLayer(target.data() + 1, 4, layer.data(), 2, 2, 2);
+  const std::vector<std::uint32_t> expected{0xFF000000u, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFF000000u,
+                                            0xFF000000u, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFF000000u,
+                                            0xFF000000u, 0xFF000000u, 0xFF000000u, 0xFF000000u};
+  EXPECT_EQ(target, expected);
+}
+
+}  // namespace
+}  // namespace skin
