@@ -1,12 +1,19 @@
 #include "skin/layer_blend.h"
 
+#include <vector>
+
 namespace skin {
 namespace {
 
+// `value` * `alpha` / 255, rounded.
+std::uint32_t Scaled(std::uint32_t value, std::uint32_t alpha) {
+  const std::uint32_t product = value * alpha + 128;
+  return (product + (product >> 8)) >> 8;
+}
+
 // One channel of `below` under a premultiplied one of `above` with alpha `alpha`, rounded.
 std::uint32_t Over(std::uint32_t above, std::uint32_t below, std::uint32_t alpha) {
-  const std::uint32_t kept = below * (255 - alpha) + 128;
-  return above + ((kept + (kept >> 8)) >> 8);
+  return above + Scaled(below, 255 - alpha);
 }
 
 }  // namespace
@@ -32,6 +39,15 @@ void BlendLayer(std::uint32_t* target, std::size_t targetStride, const std::uint
       to[x] = out;
     }
   }
+}
+
+void BlendColour(std::uint32_t* target, std::size_t targetStride, std::uint32_t argb, int width, int height) {
+  const std::uint32_t alpha = argb >> 24;
+  std::uint32_t premultiplied = alpha << 24;
+  for (int shift = 0; shift < 24; shift += 8) premultiplied |= Scaled((argb >> shift) & 0xFF, alpha) << shift;
+  // One row of the colour serves every line.
+  const std::vector<std::uint32_t> row(static_cast<std::size_t>(width > 0 ? width : 0), premultiplied);
+  BlendLayer(target, targetStride, row.data(), 0, width, height);
 }
 
 }  // namespace skin

@@ -1,6 +1,6 @@
 #pragma once
 // Laying a drawing made over transparency (pixels 0xAARRGGBB, colours premultiplied by their
-// alpha) over other pixels: each source pixel covers the one below by its alpha.
+// alpha), or one colour, over other pixels: each source pixel covers the one below by its alpha.
 #include <cstddef>
 #include <cstdint>
 
@@ -10,5 +10,9 @@ namespace skin {
 // `targetStride` apart).
 void BlendLayer(std::uint32_t* target, std::size_t targetStride, const std::uint32_t* layer, std::size_t layerStride,
                 int width, int height);
+
+// width x height pixels of `target` (rows `targetStride` apart) under one colour 0xAARRGGBB (not
+// premultiplied), as a rectangle filled with it would cover them.
+void BlendColour(std::uint32_t* target, std::size_t targetStride, std::uint32_t argb, int width, int height);
 
 }  // namespace skin

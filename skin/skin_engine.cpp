@@ -10,6 +10,7 @@
 #include "draw/graphics.h"
 #include "skin/caption_buttons.h"
 #include "skin/colour.h"
+#include "skin/layer_blend.h"
 #include "skin/panel_painting.h"
 #include "skin/pixel_canvas.h"
 #include "skin/rounded_shapes.h"
@@ -373,20 +374,27 @@ std::unique_ptr<OffscreenSurface> SkinEngine::ComposeBehind(const SkinnedWindow&
         MapWindowPoints(control, *layer, &at, 1);
       }
     }
+    const std::uint32_t tint = ToArgb(panel->tint, panel->alpha);
+    if (!panel->isGroupBox) {
+      // A plain rectangle of one colour: laid over the pixels straight.
+      const int left = std::max<int>(-at.x, 0), top = std::max<int>(-at.y, 0);
+      const int right = std::min<int>(area.right - at.x, surface->width);
+      const int bottom = std::min<int>(area.bottom - at.y, surface->height);
+      if (right <= left || bottom <= top) continue;
+      GdiFlush();
+      BlendColour(surface->bits + static_cast<std::size_t>(top) * surface->width + left,
+                  static_cast<std::size_t>(surface->width), tint, right - left, bottom - top);
+      continue;
+    }
     const float x = static_cast<float>(-at.x), y = static_cast<float>(-at.y);
     if (!canvas) {
       canvas.emplace(*surface);
       canvas->Graphics().SetSmoothingMode(draw::kSmoothingAntiAlias);
     }
-    draw::Graphics& graphics = canvas->Graphics();
-    draw::SolidBrush tint(ToArgb(panel->tint, panel->alpha));
-    if (panel->isGroupBox) {
-      draw::GraphicsPath shape(draw::kFillAlternate);
-      AddRoundedRectangle(shape, x, y + 5, static_cast<float>(area.right), static_cast<float>(area.bottom - 6), 5);
-      graphics.FillPath(tint, shape);
-    } else {
-      graphics.FillRectangle(tint, {x, y, static_cast<float>(area.right), static_cast<float>(area.bottom)});
-    }
+    draw::SolidBrush brush(tint);
+    draw::GraphicsPath shape(draw::kFillAlternate);
+    AddRoundedRectangle(shape, x, y + 5, static_cast<float>(area.right), static_cast<float>(area.bottom - 6), 5);
+    canvas->Graphics().FillPath(brush, shape);
   }
   return surface;
 }

@@ -36,5 +36,15 @@ TEST(LayerBlend, OnlyTheLayersAreaOfTheTargetChanges) {
   EXPECT_EQ(target, expected);
 }
 
+TEST(LayerBlend, AColourCoversARectangleByItsAlpha) {
+  // White at alpha 100 over a 3 x 2 block of a 4-wide target: each channel c becomes
+  // c + (255 - c) * 100 / 255, rounded (0x20 -> 119, 0x40 -> 139, 0x60 -> 158).
+  std::vector<std::uint32_t> target(8, 0xFF204060u);
+  BlendColour(target.data(), 4, 0x64FFFFFFu, 3, 2);
+  const std::uint32_t mixed = 0xFF778B9Eu;
+  const std::vector<std::uint32_t> expected{mixed, mixed, mixed, 0xFF204060u, mixed, mixed, mixed, 0xFF204060u};
+  EXPECT_EQ(target, expected);
+}
+
 }  // namespace
 }  // namespace skin
