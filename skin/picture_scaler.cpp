@@ -6,13 +6,13 @@
 namespace skin {
 namespace {
 
+// Each channel (from * (256 - weight) + to * weight + 128) / 256, two channels at a time: a
+// channel's sum stays below 65,536, inside its 16 bits.
 std::uint32_t Blend(std::uint32_t a, std::uint32_t b, int weight) {
-  std::uint32_t result = 0;
-  for (int shift = 0; shift < 32; shift += 8) {
-    const int from = static_cast<int>((a >> shift) & 0xFF), to = static_cast<int>((b >> shift) & 0xFF);
-    result |= static_cast<std::uint32_t>((from * (256 - weight) + to * weight + 128) >> 8) << shift;
-  }
-  return result;
+  const auto w = static_cast<std::uint32_t>(weight), keep = 256 - w;
+  const std::uint32_t redBlue = ((a & 0x00FF00FFu) * keep + (b & 0x00FF00FFu) * w + 0x00800080u) >> 8;
+  const std::uint32_t alphaGreen = ((a >> 8) & 0x00FF00FFu) * keep + ((b >> 8) & 0x00FF00FFu) * w + 0x00800080u;
+  return (redBlue & 0x00FF00FFu) | (alphaGreen & 0xFF00FF00u);
 }
 
 }  // namespace
