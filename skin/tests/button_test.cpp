@@ -295,8 +295,6 @@ TEST_F(ButtonTest, TabControlPanelHidesItsTabsAndDrawsItsButtons) {
   }
 }
 
-// The looks kept between paints, and what lies behind a button in a panel, follow what they are
-// drawn from: the button's place over the sky, the window's background, and the panel's place.
 // The window keeps each look's shapes once per size: a narrower button, drawn after a wider one,
 // has its outline at its own right edge.
 TEST_F(ButtonTest, ButtonsOfTwoSizesEachHaveTheirOwnOutline) {
@@ -316,6 +314,8 @@ TEST_F(ButtonTest, ButtonsOfTwoSizesEachHaveTheirOwnOutline) {
   EXPECT_LT(Sum(at(middle, kHeight - 1)), Sum(at(middle, kHeight - 5)) - 30);
 }
 
+// The looks kept between paints, and what lies behind a button in a panel, follow what they are
+// drawn from: the button's place over the sky, the window's background, and the panel's place.
 TEST_F(ButtonTest, KeptLooksFollowTheirPlaceAndTheBackground) {
   InitCommonControls();
   HWND tabs = CreateWindowExA(0, "SysTabControl32", "", WS_CHILD | WS_VISIBLE, 10, 30, 260, 190, frame, nullptr,
