@@ -402,7 +402,7 @@ LRESULT SkinEngine::FrameMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
     case WM_NCDESTROY:
       Cleanup(hwnd);
       props::Forget(hwnd);
-      return old ? CallWindowProcA(old, hwnd, message, wParam, lParam) : DefWindowProcA(hwnd, message, wParam, lParam);
+      return passOn();
     case WM_COMMAND:
       if (settings_.skinChildren && settings_.textFields && lParam) {
         const UINT code = HIWORD(wParam);
