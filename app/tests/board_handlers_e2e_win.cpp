@@ -126,6 +126,21 @@ class BoardHandlers : public ::testing::Test {
     return dialog;
   }
 
+  // Types into the dialog's hotkey field as a user does after clicking into it, and checks what the
+  // field then holds. A slow machine may take longer than a press's pause to deliver the keys, and
+  // the focus may still be settling after a dialog closed (nothing manages the windows of the test
+  // display): the keys go again, at most three times, only when the field had lost the focus.
+  void TypeIntoField(HWND field, const std::vector<WORD>& keys, WORD expected) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      ASSERT_TRUE(FocusControl(field));
+      PressCombination(keys);
+      if (WaitUntil([&] { return HotkeyOf(field) == expected; }, 3s)) return;
+      if (FocusOf(field) == field) break;
+    }
+    FAIL() << "the field holds " << HotkeyOf(field) << ", not " << expected << "; the focus is on "
+           << FocusOf(field) << " (the field is " << field << ")";
+  }
+
   void CloseDialog(HWND dialog, const char* button) {
     ASSERT_TRUE(PressButton(dialog, button));
     EXPECT_TRUE(WaitUntil([&] { return !IsWindow(dialog); }, 5s)) << button << " left the dialog open";
@@ -325,9 +340,7 @@ TEST_F(BoardHandlers, AnAltAHotkeyIsStoredShownRefusedTwiceAndClearedAgain) {
   HWND field = HotkeyControl(dialog);
   ASSERT_NE(field, nullptr);
   EXPECT_EQ(HotkeyOf(field), 0);
-  ASSERT_TRUE(FocusControl(field));
-  PressCombination({VK_MENU, 'A'});
-  ASSERT_EQ(HotkeyOf(field), MAKEWORD('A', HOTKEYF_ALT));
+  ASSERT_NO_FATAL_FAILURE(TypeIntoField(field, {VK_MENU, 'A'}, MAKEWORD('A', HOTKEYF_ALT)));
   CloseDialog(dialog, "确定");
   EXPECT_EQ(IniValue(Ini(), "hotkey", "btn1"), "65,4");
   EXPECT_EQ(board->TooltipText(laughter), "快捷键:Alt + A");
@@ -359,9 +372,7 @@ TEST_F(BoardHandlers, AnAltAHotkeyIsStoredShownRefusedTwiceAndClearedAgain) {
   dialog = OpenHotkeyDialog(*board, laughter, "群众笑声");
   ASSERT_NE(dialog, nullptr);
   field = HotkeyControl(dialog);
-  ASSERT_TRUE(FocusControl(field));
-  PressKey(VK_BACK);
-  ASSERT_EQ(HotkeyOf(field), 0);
+  ASSERT_NO_FATAL_FAILURE(TypeIntoField(field, {VK_BACK}, 0));
   CloseDialog(dialog, "确定");
   EXPECT_EQ(IniValue(Ini(), "hotkey", "btn1"), "(missing)");
   // Clearing leaves the tooltip as it was until the next start.
@@ -478,15 +489,12 @@ TEST_F(BoardHandlers, MovingACombinationToAnotherButtonFailsUntilTheFirstIsClear
 
   dialog = OpenHotkeyDialog(*board, laughter, "群众笑声");
   ASSERT_NE(dialog, nullptr);
-  ASSERT_TRUE(FocusControl(HotkeyControl(dialog)));
-  PressKey(VK_BACK);
+  ASSERT_NO_FATAL_FAILURE(TypeIntoField(HotkeyControl(dialog), {VK_BACK}, 0));
   CloseDialog(dialog, "确定");
   // Now the keys reach the field.
   dialog = OpenHotkeyDialog(*board, applause, "激烈掌声");
   ASSERT_NE(dialog, nullptr);
-  ASSERT_TRUE(FocusControl(HotkeyControl(dialog)));
-  PressCombination({VK_MENU, 'A'});
-  ASSERT_EQ(HotkeyOf(HotkeyControl(dialog)), MAKEWORD('A', HOTKEYF_ALT));
+  ASSERT_NO_FATAL_FAILURE(TypeIntoField(HotkeyControl(dialog), {VK_MENU, 'A'}, MAKEWORD('A', HOTKEYF_ALT)));
   CloseDialog(dialog, "确定");
   EXPECT_EQ(IniValue(Ini(), "hotkey", "btn2"), "65,4");
   EXPECT_EQ(IniValue(Ini(), "hotkey", "btn1"), "(missing)");
@@ -530,9 +538,8 @@ TEST_F(BoardHandlers, ACtrlShiftF1HotkeyOnTheStopButtonStopsAndIsRestoredAtTheNe
     HWND dialog = OpenHotkeyDialog(*board, stop, "停止播放");
     ASSERT_NE(dialog, nullptr);
     HWND field = HotkeyControl(dialog);
-    ASSERT_TRUE(FocusControl(field));
-    PressCombination({VK_CONTROL, VK_SHIFT, VK_F1});
-    ASSERT_EQ(HotkeyOf(field), MAKEWORD(VK_F1, HOTKEYF_CONTROL | HOTKEYF_SHIFT));
+    ASSERT_NO_FATAL_FAILURE(
+        TypeIntoField(field, {VK_CONTROL, VK_SHIFT, VK_F1}, MAKEWORD(VK_F1, HOTKEYF_CONTROL | HOTKEYF_SHIFT)));
     CloseDialog(dialog, "确定");
     EXPECT_EQ(IniValue(Ini(), "hotkey", "btn_stop"), "112,3");
     EXPECT_EQ(board->TooltipText(stop), "快捷键:Ctrl + Shift + F1");
@@ -571,9 +578,7 @@ TEST_F(BoardHandlers, AThreeDigitButtonKeepsAHotkeyOfItsOwn) {
     HWND dialog = OpenHotkeyDialog(*board, whistle, "吹一声口哨");
     ASSERT_NE(dialog, nullptr);
     HWND field = HotkeyControl(dialog);
-    ASSERT_TRUE(FocusControl(field));
-    PressCombination({VK_MENU, 'C'});
-    ASSERT_EQ(HotkeyOf(field), MAKEWORD('C', HOTKEYF_ALT));
+    ASSERT_NO_FATAL_FAILURE(TypeIntoField(field, {VK_MENU, 'C'}, MAKEWORD('C', HOTKEYF_ALT)));
     CloseDialog(dialog, "确定");
     EXPECT_EQ(IniValue(Ini(), "hotkey", "btn123"), "67,4") << ReadWholeFile(folder_.Ini());
     EXPECT_EQ(IniValue(Ini(), "hotkey", "btn12"), "(missing)");
