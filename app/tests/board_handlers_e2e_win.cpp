@@ -47,7 +47,8 @@ void PickComboItem(HWND combo, int index) {
   if (index > current) PressKey(VK_DOWN, index - current);
   if (index < current) PressKey(VK_UP, current - index);
   PressKey(VK_RETURN);
-  EXPECT_EQ(ComboSelection(combo), index) << "the keys did not reach the channel box";
+  EXPECT_TRUE(WaitUntil([&] { return ComboSelection(combo) == index; }, 3s))
+      << "the keys did not reach the channel box: item " << ComboSelection(combo) << " is selected";
 }
 
 WORD HotkeyOf(HWND control) { return static_cast<WORD>(SendMessageA(control, HKM_GETHOTKEY, 0, 0)); }
@@ -260,7 +261,8 @@ TEST_F(BoardHandlers, TheSliderSetsThePlayingStreamSavesItsLevelAndComesBackAtTh
     NewCalls(4);
     ASSERT_TRUE(FocusControl(board->Slider()));
     PressKey(VK_PRIOR, 5);
-    ASSERT_EQ(SendMessageA(board->Slider(), TBM_GETPOS, 0, 0), 50) << "the keys did not reach the slider";
+    ASSERT_TRUE(WaitUntil([&] { return SendMessageA(board->Slider(), TBM_GETPOS, 0, 0) == 50; }, 3s))
+        << "the keys did not reach the slider: it stands at " << SendMessageA(board->Slider(), TBM_GETPOS, 0, 0);
     EXPECT_THAT(NewCalls(5), ElementsAre("BASS_ChannelSetAttribute 1 2 0.9", "BASS_ChannelSetAttribute 1 2 0.8",
                                          "BASS_ChannelSetAttribute 1 2 0.7", "BASS_ChannelSetAttribute 1 2 0.6",
                                          "BASS_ChannelSetAttribute 1 2 0.5"));
@@ -451,12 +453,14 @@ TEST_F(BoardHandlers, EscClosesTheHotkeyDialogFromItsInputAndTabReachesIt) {
   ASSERT_TRUE(ok && FocusControl(ok));
   bool reached = false;
   for (int i = 0; i < 4 && !reached; ++i) {
+    const HWND before = FocusOf(dialog);
     PressKey(VK_TAB);
+    WaitUntil([&] { return FocusOf(dialog) != before; }, 2s);
     reached = FocusOf(dialog) == field;
   }
   EXPECT_TRUE(reached) << "Tab never reached the hotkey input";
   PressCombination({VK_SHIFT, VK_TAB});
-  EXPECT_NE(FocusOf(dialog), field);
+  EXPECT_TRUE(WaitUntil([&] { return FocusOf(dialog) != field; }, 2s)) << "Shift+Tab left the focus in the input";
 
   RECT box;
   GetClientRect(field, &box);

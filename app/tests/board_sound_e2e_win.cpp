@@ -118,7 +118,8 @@ TEST(BoardSound, TheLaughterButtonPlaysItsFileTheSliderScalesItAndStopSilencesIt
 
   ASSERT_TRUE(FocusControl(board.Slider()));
   PressKey(VK_PRIOR, 5);
-  ASSERT_EQ(SendMessageA(board.Slider(), TBM_GETPOS, 0, 0), 50);
+  ASSERT_TRUE(WaitUntil([&] { return SendMessageA(board.Slider(), TBM_GETPOS, 0, 0) == 50; }, 3s))
+      << "the keys did not reach the slider: it stands at " << SendMessageA(board.Slider(), TBM_GETPOS, 0, 0);
   const double halfLevel = Rms(Listen().first);
   EXPECT_NEAR(halfLevel / fullLevel, 0.5, 0.08) << "full " << fullLevel << ", at 50 " << halfLevel;
 
