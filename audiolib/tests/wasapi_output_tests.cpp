@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "capture.h"
@@ -384,15 +385,27 @@ TEST_F(DeviceChanges, AnEndpointGoneMidStreamKeepsTheStreamsInTimeAndReopensWhen
     auto state = endpoints->state(first);
     const int fills = state->fills;
     endpoints->set_gone(first, false, false);
-    ASSERT_TRUE(wait_for([&] { return state->fills > fills; }, 1500ms)) << "reopened on the same endpoint";
-    const double rest = 3.0 - seconds_of(*stream, stream->position_bytes());
+    // The reopening lies between the last look that did not see it and the first that did, and the
+    // stream goes on in real time between them; a busy machine may hold the test up between looks.
+    auto unseen = clock_type::now();
+    std::optional<double> rest;
+    for (auto until = unseen + 1500ms; !rest && clock_type::now() < until; std::this_thread::sleep_for(1ms)) {
+        const auto look = clock_type::now();
+        if (state->fills > fills) rest = 3.0 - seconds_of(*stream, stream->position_bytes());
+        else unseen = look;
+    }
+    ASSERT_TRUE(rest) << "reopened on the same endpoint";
+    const double gap = std::chrono::duration<double>(clock_type::now() - unseen).count();
     ASSERT_TRUE(wait_for([&] { return stream->state() == ChannelState::stopped; }, 4000ms));
     std::this_thread::sleep_for(200ms);
     ASSERT_TRUE(library->free());
-    // Each opening makes the capture file anew: it holds what the reopened client played.
+    // Each opening makes the capture file anew: it holds what the reopened client played, the
+    // stream from where it stood at the reopening on.
     test::Capture capture = test::read_capture(test::capture_path("SOUNDBOARD_CAPTURE"));
     ASSERT_GT(capture.rate, 0);
-    EXPECT_NEAR(static_cast<double>(test::sounding_part(capture, 0.1f).size()) / capture.rate, rest, 0.05);
+    const double heard = static_cast<double>(test::sounding_part(capture, 0.1f).size()) / capture.rate;
+    EXPECT_GT(heard, *rest - 0.05) << "less than the rest of the stream was played";
+    EXPECT_LT(heard, *rest + gap + 0.05) << "more than the rest of the stream was played (looks " << gap << " s apart)";
 
     endpoints->set_gone(first, true, true);
     EXPECT_FALSE(library->init(1, 44100)) << "a device that is gone does not open";
