@@ -337,6 +337,35 @@ TEST(WasapiOutput, TheDeviceListAndEachOutputRunOnOneKeptThreadAndOthersWhileItI
 
 double seconds_of(const Stream& stream, int64_t bytes) { return stream.bytes_to_seconds(bytes); }
 
+// The rest of a 3 s stream around the moment the output opens a device again: at the last look
+// that did not see the opening, and at the first that did. Each look reads the position before it
+// asks, so the stream's place at the opening lies between the two, however late a busy machine lets
+// the test look, and however much the new client took in its first fills before the look.
+struct RestAtOpening {
+    double before;
+    double after;
+};
+std::optional<RestAtOpening> rest_at_opening(const std::function<bool()>& opened, const Stream& stream,
+                                             std::chrono::milliseconds timeout) {
+    double before = 3.0 - seconds_of(stream, stream.position_bytes());
+    for (auto until = clock_type::now() + timeout; clock_type::now() < until; std::this_thread::sleep_for(1ms)) {
+        const double rest = 3.0 - seconds_of(stream, stream.position_bytes());
+        if (opened()) return RestAtOpening{before, 3.0 - seconds_of(stream, stream.position_bytes())};
+        before = rest;
+    }
+    return std::nullopt;
+}
+
+// What the newly opened client played (its capture file is made anew at each opening) is the stream
+// from where it stood at the opening on.
+void expect_rest_heard(const char* capture_variable, const RestAtOpening& at) {
+    test::Capture capture = test::read_capture(test::capture_path(capture_variable));
+    ASSERT_GT(capture.rate, 0);
+    const double heard = static_cast<double>(test::sounding_part(capture, 0.1f).size()) / capture.rate;
+    EXPECT_GT(heard, at.after - 0.012) << "less than the rest of the stream was played";
+    EXPECT_LT(heard, at.before + 0.012) << "more than the rest of the stream was played";
+}
+
 struct DeviceChanges : ::testing::Test {
     DeviceChanges() {
         auto owned = std::make_unique<CountingBackend>(make_wasapi_backend(endpoints));
@@ -385,27 +414,12 @@ TEST_F(DeviceChanges, AnEndpointGoneMidStreamKeepsTheStreamsInTimeAndReopensWhen
     auto state = endpoints->state(first);
     const int fills = state->fills;
     endpoints->set_gone(first, false, false);
-    // The reopening lies between the last look that did not see it and the first that did, and the
-    // stream goes on in real time between them; a busy machine may hold the test up between looks.
-    auto unseen = clock_type::now();
-    std::optional<double> rest;
-    for (auto until = unseen + 1500ms; !rest && clock_type::now() < until; std::this_thread::sleep_for(1ms)) {
-        const auto look = clock_type::now();
-        if (state->fills > fills) rest = 3.0 - seconds_of(*stream, stream->position_bytes());
-        else unseen = look;
-    }
-    ASSERT_TRUE(rest) << "reopened on the same endpoint";
-    const double gap = std::chrono::duration<double>(clock_type::now() - unseen).count();
+    const auto at = rest_at_opening([&] { return state->fills > fills; }, *stream, 1500ms);
+    ASSERT_TRUE(at) << "reopened on the same endpoint";
     ASSERT_TRUE(wait_for([&] { return stream->state() == ChannelState::stopped; }, 4000ms));
     std::this_thread::sleep_for(200ms);
     ASSERT_TRUE(library->free());
-    // Each opening makes the capture file anew: it holds what the reopened client played, the
-    // stream from where it stood at the reopening on.
-    test::Capture capture = test::read_capture(test::capture_path("SOUNDBOARD_CAPTURE"));
-    ASSERT_GT(capture.rate, 0);
-    const double heard = static_cast<double>(test::sounding_part(capture, 0.1f).size()) / capture.rate;
-    EXPECT_GT(heard, *rest - 0.05) << "less than the rest of the stream was played";
-    EXPECT_LT(heard, *rest + gap + 0.05) << "more than the rest of the stream was played (looks " << gap << " s apart)";
+    expect_rest_heard("SOUNDBOARD_CAPTURE", *at);
 
     endpoints->set_gone(first, true, true);
     EXPECT_FALSE(library->init(1, 44100)) << "a device that is gone does not open";
@@ -440,14 +454,12 @@ TEST_F(DeviceChanges, DeviceOneMovesWithTheDefault) {
     std::this_thread::sleep_for(300ms);
     auto second = endpoints->state(ids[1]);
     endpoints->make_default(ids[1]);
-    ASSERT_TRUE(wait_for([&] { return second->fills > 0; }, 500ms)) << "playback moved without a call";
-    const double rest = 3.0 - seconds_of(*stream, stream->position_bytes());
+    const auto at = rest_at_opening([&] { return second->fills > 0; }, *stream, 500ms);
+    ASSERT_TRUE(at) << "playback moved without a call";
     ASSERT_TRUE(wait_for([&] { return stream->state() == ChannelState::stopped; }, 4000ms));
     std::this_thread::sleep_for(200ms);
     ASSERT_TRUE(library->free());
-    test::Capture capture = test::read_capture(test::capture_path("SOUNDBOARD_CAPTURE2"));
-    ASSERT_GT(capture.rate, 0);
-    EXPECT_NEAR(static_cast<double>(test::sounding_part(capture, 0.1f).size()) / capture.rate, rest, 0.05);
+    expect_rest_heard("SOUNDBOARD_CAPTURE2", *at);
 }
 
 struct PeriodCase {
