@@ -214,12 +214,23 @@ TEST_F(BassTest, SilentDeviceRunsInRealTime) {
     auto started = clock_type::now();
     ASSERT_TRUE(BASS_ChannelPlay(stream, FALSE));
     sleep_ms(500);
-    double waited = std::chrono::duration<double>(clock_type::now() - started).count();
-    EXPECT_NEAR(BASS_ChannelBytes2Seconds(stream, BASS_ChannelGetPosition(stream, 0)), waited, 0.05);
+    // Time is read on both sides of each look: a busy machine may hold the test up in between.
+    const auto since_start = [&] { return std::chrono::duration<double>(clock_type::now() - started).count(); };
+    const double waited = since_start();
+    const double position = BASS_ChannelBytes2Seconds(stream, BASS_ChannelGetPosition(stream, 0));
+    EXPECT_GT(position, waited - 0.05);
+    EXPECT_LT(position, since_start() + 0.05);
     EXPECT_EQ(BASS_ChannelIsActive(stream), bass_active_playing);
-    EXPECT_TRUE(wait_until_stopped(stream, 1000));
-    double ended = std::chrono::duration<double>(clock_type::now() - started).count();
-    EXPECT_NEAR(ended, 1.0, 0.05);
+    // The end lies between the last look that found it playing and the first that did not.
+    double playing_at = waited;
+    while (BASS_ChannelIsActive(stream) == bass_active_playing && since_start() < 2.0) {
+        playing_at = since_start();
+        sleep_ms(1);
+    }
+    const double stopped_by = since_start();
+    EXPECT_EQ(BASS_ChannelIsActive(stream), bass_active_stopped);
+    EXPECT_GT(stopped_by, 1.0 - 0.05);
+    EXPECT_LT(playing_at, 1.0 + 0.05);
 }
 
 TEST_F(BassTest, FreeWithLiveStreamsEndsThemAndTheirHandles) {

@@ -205,10 +205,16 @@ TEST(NullOutput, SleepsWhileNothingPlaysAndKeepsRealTimeAfterWaking) {
     std::this_thread::sleep_for(200ms);
     EXPECT_EQ(calls, 0) << "nothing was ever played";
 
+    // Time is read around the waits: a busy machine may let a wait run long.
+    const auto seconds_since = [](std::chrono::steady_clock::time_point from) {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+    };
     playing = true;
+    auto woken = std::chrono::steady_clock::now();
     output->wake();
     std::this_thread::sleep_for(300ms);
-    EXPECT_NEAR(static_cast<double>(frames) / 48000, 0.3, 0.05) << "real time from the wake, not from the start";
+    EXPECT_NEAR(static_cast<double>(frames) / 48000, seconds_since(woken), 0.05)
+        << "real time from the wake, not from the start";
 
     playing = false;
     std::this_thread::sleep_for(50ms);
@@ -223,9 +229,11 @@ TEST(NullOutput, SleepsWhileNothingPlaysAndKeepsRealTimeAfterWaking) {
     const int64_t before = frames;
     std::this_thread::sleep_for(200ms);
     playing = true;
+    woken = std::chrono::steady_clock::now();
     output->wake();
     std::this_thread::sleep_for(200ms);
-    EXPECT_NEAR(static_cast<double>(frames - before) / 48000, 0.2, 0.05) << "the time asleep is not made up";
+    EXPECT_NEAR(static_cast<double>(frames - before) / 48000, seconds_since(woken), 0.05)
+        << "the time asleep is not made up";
 }
 
 TEST_F(LibraryTest, SilentDeviceAdvancesInRealTime) {
@@ -237,9 +245,12 @@ TEST_F(LibraryTest, SilentDeviceAdvancesInRealTime) {
     ASSERT_TRUE(stream->play(false));
     auto start = std::chrono::steady_clock::now();
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
-    double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    double played = stream->bytes_to_seconds(stream->position_bytes());
-    EXPECT_NEAR(played, waited, 0.05);
+    // Time read on both sides of the position: a busy machine may hold the test up in between.
+    const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double played = stream->bytes_to_seconds(stream->position_bytes());
+    const double waited_after = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GT(played, waited - 0.05);
+    EXPECT_LT(played, waited_after + 0.05);
     EXPECT_EQ(stream->state(), ChannelState::playing);
     ASSERT_TRUE(library->free());
 }
