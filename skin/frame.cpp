@@ -13,6 +13,7 @@
 #include "runtime/time_marks_win.h"
 #include "skin/caption_buttons.h"
 #include "skin/colour.h"
+#include "skin/layer_blend.h"
 #include "skin/picture_scaler.h"
 #include "skin/pixel_canvas.h"
 #include "skin/rounded_shapes.h"
@@ -227,21 +228,38 @@ void SkinEngine::DrawCaptionText(SkinnedWindow& window) {
   GetWindowTextA(window.hwnd, title, sizeof title);
   const draw::Font* kept = window.fonts.Get(window.captionFont, window.captionFontSize, window.captionFontStyle, draw::kUnitPixel);
   if (!kept) return;
-  const draw::Font& font = *kept;
-  PixelCanvas canvas(window);
-  draw::Graphics& graphics = canvas.Graphics();
-  graphics.SetSmoothingMode(draw::kSmoothingAntiAlias);
-  const draw::RectF place{29, 8, static_cast<float>(std::max(bandWidth, 0)), 32};
-  // A long title ends left of the caption buttons: what lies over them is never cleaned again.
-  const float free = static_cast<float>(std::min(window.strip.x, static_cast<int>(place.x + place.width)));
-  graphics.SetClip(draw::RectF{0, 0, std::max(free, 0.0f), static_cast<float>(window.captionHeight)});
-  draw::SolidBrush halo(ToArgb(window.captionShadowColour, 150));
-  const float shifts[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
-  for (const auto& shift : shifts) {
-    graphics.DrawString(title, font, {place.x + shift[0], place.y + shift[1], place.width, place.height}, nullptr, halo);
+  if (!window.backgroundBits) return;
+  // The title is drawn once, over transparency, at (1, 1) of a mask a pixel larger on each side.
+  // Its coverage lays the halo (the title in a translucent colour a pixel to each side) and then
+  // the title itself over the band, as five drawings of it would.
+  constexpr int kLeft = 29, kTop = 8, kHeight = 32;
+  const int maskWidth = std::max(bandWidth, 0) + 2, maskHeight = kHeight + 2;
+  std::uint32_t* mask = nullptr;
+  const Bitmap maskBitmap = CreateArgbBitmap(maskWidth, maskHeight, &mask);
+  if (!mask) return;
+  {
+    PixelCanvas canvas(mask, maskWidth, maskHeight);
+    canvas.Graphics().SetSmoothingMode(draw::kSmoothingAntiAlias);
+    draw::SolidBrush white(0xFFFFFFFF);
+    canvas.Graphics().DrawString(title, *kept, {1, 1, static_cast<float>(maskWidth - 2), kHeight}, nullptr, white);
   }
-  draw::SolidBrush text(ToArgb(window.captionTextColour, 255));
-  graphics.DrawString(title, font, place, nullptr, text);
+  GdiFlush();
+  // A long title ends left of the caption buttons: what lies over them is never cleaned again.
+  const int right = std::min({window.strip.x, kLeft + std::max(bandWidth, 0), window.backgroundWidth});
+  const int bottom = std::min(window.captionHeight, window.backgroundHeight);
+  const auto lay = [&](int dx, int dy, std::uint32_t argb) {
+    const int x = kLeft - 1 + dx, y = kTop - 1 + dy;  // where the mask's corner lands
+    const int from = std::max(x, 0), to = std::min(x + maskWidth, right);
+    const int top = std::max(y, 0), end = std::min(y + maskHeight, bottom);
+    if (to <= from || end <= top) return;
+    BlendMask(window.backgroundBits + static_cast<std::size_t>(top) * window.backgroundWidth + from,
+              static_cast<std::size_t>(window.backgroundWidth),
+              mask + static_cast<std::size_t>(top - y) * maskWidth + (from - x), static_cast<std::size_t>(maskWidth),
+              argb, to - from, end - top);
+  };
+  const int shifts[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+  for (const auto& shift : shifts) lay(shift[0], shift[1], ToArgb(window.captionShadowColour, 150));
+  lay(0, 0, ToArgb(window.captionTextColour, 255));
 }
 
 bool SkinEngine::OnMaximizedSize(SkinnedWindow& window) {

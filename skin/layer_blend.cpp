@@ -32,13 +32,30 @@ void BlendLayer(std::uint32_t* target, std::size_t targetStride, const std::uint
   }
 }
 
+// `argb` (not premultiplied) at `alpha` of its own alpha, premultiplied.
+std::uint32_t Premultiplied(std::uint32_t argb, std::uint32_t alpha) {
+  alpha = Scaled(argb >> 24, alpha);
+  std::uint32_t out = alpha << 24;
+  for (int shift = 0; shift < 24; shift += 8) out |= Scaled((argb >> shift) & 0xFF, alpha) << shift;
+  return out;
+}
+
 void BlendColour(std::uint32_t* target, std::size_t targetStride, std::uint32_t argb, int width, int height) {
-  const std::uint32_t alpha = argb >> 24;
-  std::uint32_t premultiplied = alpha << 24;
-  for (int shift = 0; shift < 24; shift += 8) premultiplied |= Scaled((argb >> shift) & 0xFF, alpha) << shift;
+  const std::uint32_t premultiplied = Premultiplied(argb, 255);
   for (int y = 0; y < height; ++y) {
     std::uint32_t* to = target + static_cast<std::size_t>(y) * targetStride;
     for (int x = 0; x < width; ++x) to[x] = Over(premultiplied, to[x]);
+  }
+}
+
+void BlendMask(std::uint32_t* target, std::size_t targetStride, const std::uint32_t* mask, std::size_t maskStride,
+               std::uint32_t argb, int width, int height) {
+  for (int y = 0; y < height; ++y) {
+    std::uint32_t* to = target + static_cast<std::size_t>(y) * targetStride;
+    const std::uint32_t* from = mask + static_cast<std::size_t>(y) * maskStride;
+    for (int x = 0; x < width; ++x) {
+      if (const std::uint32_t coverage = from[x] >> 24) to[x] = Over(Premultiplied(argb, coverage), to[x]);
+    }
   }
 }
 

@@ -46,5 +46,30 @@ TEST(LayerBlend, AColourCoversARectangleByItsAlpha) {
   EXPECT_EQ(target, expected);
 }
 
+TEST(LayerBlend, AMaskLaysItsColourByEachPixelsCoverage) {
+  // The colour's alpha scaled by the coverage, rounded: 150 at coverage 128 is 75.
+  const struct {
+    std::uint32_t colour, coverage, below, expected;
+  } cases[] = {
+      {0xFF102030u, 0x00, 0xFFABCDEFu, 0xFFABCDEFu},
+      {0xFF102030u, 0xFF, 0xFFABCDEFu, 0xFF102030u},
+      {0x96FFFFFFu, 0x80, 0xFF000000u, 0xFF4B4B4Bu},
+      {0x96000000u, 0xFF, 0xFFFFFFFFu, 0xFF696969u},
+  };
+  for (const auto& c : cases) {
+    std::uint32_t target = c.below;
+    const std::uint32_t mask = c.coverage * 0x01010101u;
+    BlendMask(&target, 1, &mask, 1, c.colour, 1, 1);
+    EXPECT_EQ(target, c.expected) << std::hex << c.colour << " at " << c.coverage;
+  }
+  // A 2 x 2 corner of a mask with rows 3 apart, laid at the second column of a 4-wide target.
+  std::vector<std::uint32_t> target(8, 0xFF000000u);
+  const std::vector<std::uint32_t> mask{0xFF000000u, 0x00000000u, 0xFF000000u, 0xFF000000u, 0xFF000000u, 0xFF000000u};
+  BlendMask(target.data() + 1, 4, mask.data(), 3, 0xFFFFFFFFu, 2, 2);
+  const std::vector<std::uint32_t> expected{0xFF000000u, 0xFFFFFFFFu, 0xFF000000u, 0xFF000000u,
+                                            0xFF000000u, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFF000000u};
+  EXPECT_EQ(target, expected);
+}
+
 }  // namespace
 }  // namespace skin
