@@ -21,6 +21,14 @@ std::uint32_t Over(std::uint32_t above, std::uint32_t below) {
   return out;
 }
 
+// `argb` (not premultiplied) at `alpha` of its own alpha, premultiplied.
+std::uint32_t Premultiplied(std::uint32_t argb, std::uint32_t alpha) {
+  alpha = Scaled(argb >> 24, alpha);
+  std::uint32_t out = alpha << 24;
+  for (int shift = 0; shift < 24; shift += 8) out |= Scaled((argb >> shift) & 0xFF, alpha) << shift;
+  return out;
+}
+
 }  // namespace
 
 void BlendLayer(std::uint32_t* target, std::size_t targetStride, const std::uint32_t* layer, std::size_t layerStride,
@@ -30,14 +38,6 @@ void BlendLayer(std::uint32_t* target, std::size_t targetStride, const std::uint
     const std::uint32_t* from = layer + static_cast<std::size_t>(y) * layerStride;
     for (int x = 0; x < width; ++x) to[x] = Over(from[x], to[x]);
   }
-}
-
-// `argb` (not premultiplied) at `alpha` of its own alpha, premultiplied.
-std::uint32_t Premultiplied(std::uint32_t argb, std::uint32_t alpha) {
-  alpha = Scaled(argb >> 24, alpha);
-  std::uint32_t out = alpha << 24;
-  for (int shift = 0; shift < 24; shift += 8) out |= Scaled((argb >> shift) & 0xFF, alpha) << shift;
-  return out;
 }
 
 void BlendColour(std::uint32_t* target, std::size_t targetStride, std::uint32_t argb, int width, int height) {
