@@ -234,28 +234,20 @@ void SkinEngine::DrawCaptionText(SkinnedWindow& window) {
   // the title itself over the band, as five drawings of it would.
   constexpr int kLeft = 29, kTop = 8, kHeight = 32;
   const int maskWidth = std::max(bandWidth, 0) + 2, maskHeight = kHeight + 2;
-  std::uint32_t* mask = nullptr;
-  const Bitmap maskBitmap = CreateArgbBitmap(maskWidth, maskHeight, &mask);
-  if (!mask) return;
+  std::vector<std::uint32_t> mask(static_cast<std::size_t>(maskWidth) * maskHeight, 0);  // transparent
   {
-    PixelCanvas canvas(mask, maskWidth, maskHeight);
+    PixelCanvas canvas(mask.data(), maskWidth, maskHeight);
     canvas.Graphics().SetSmoothingMode(draw::kSmoothingAntiAlias);
     draw::SolidBrush white(0xFFFFFFFF);
     canvas.Graphics().DrawString(title, *kept, {1, 1, static_cast<float>(maskWidth - 2), kHeight}, nullptr, white);
   }
   GdiFlush();
   // A long title ends left of the caption buttons: what lies over them is never cleaned again.
-  const int right = std::min({window.strip.x, kLeft + std::max(bandWidth, 0), window.backgroundWidth});
-  const int bottom = std::min(window.captionHeight, window.backgroundHeight);
+  const PixelArea band{window.backgroundBits, window.backgroundWidth,
+                       std::min({window.strip.x, kLeft + std::max(bandWidth, 0), window.backgroundWidth}),
+                       std::min(window.captionHeight, window.backgroundHeight)};
   const auto lay = [&](int dx, int dy, std::uint32_t argb) {
-    const int x = kLeft - 1 + dx, y = kTop - 1 + dy;  // where the mask's corner lands
-    const int from = std::max(x, 0), to = std::min(x + maskWidth, right);
-    const int top = std::max(y, 0), end = std::min(y + maskHeight, bottom);
-    if (to <= from || end <= top) return;
-    BlendMask(window.backgroundBits + static_cast<std::size_t>(top) * window.backgroundWidth + from,
-              static_cast<std::size_t>(window.backgroundWidth),
-              mask + static_cast<std::size_t>(top - y) * maskWidth + (from - x), static_cast<std::size_t>(maskWidth),
-              argb, to - from, end - top);
+    BlendMask(band, kLeft - 1 + dx, kTop - 1 + dy, mask.data(), maskWidth, maskHeight, argb);
   };
   const int shifts[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
   for (const auto& shift : shifts) lay(shift[0], shift[1], ToArgb(window.captionShadowColour, 150));

@@ -1,5 +1,7 @@
 #include "skin/layer_blend.h"
 
+#include <algorithm>
+
 namespace skin {
 namespace {
 
@@ -29,34 +31,42 @@ std::uint32_t Premultiplied(std::uint32_t argb, std::uint32_t alpha) {
   return out;
 }
 
+// Calls `row(to, from, count)` for each row of a width x height drawing at (x, y) that lies
+// inside the target's area: `to` its first pixel there, `from` the index of the drawing's pixel
+// that lands on it, `count` how many of the row's pixels lie inside.
+template <typename Row>
+void EachRowInside(const PixelArea& target, int x, int y, int width, int height, Row row) {
+  const int left = std::max(x, 0), right = std::min(x + width, target.width);
+  const int top = std::max(y, 0), bottom = std::min(y + height, target.height);
+  if (right <= left) return;
+  for (int line = top; line < bottom; ++line) {
+    row(target.bits + static_cast<std::size_t>(line) * target.stride + left,
+        static_cast<std::size_t>(line - y) * width + (left - x), right - left);
+  }
+}
+
 }  // namespace
 
-void BlendLayer(std::uint32_t* target, std::size_t targetStride, const std::uint32_t* layer, std::size_t layerStride,
-                int width, int height) {
-  for (int y = 0; y < height; ++y) {
-    std::uint32_t* to = target + static_cast<std::size_t>(y) * targetStride;
-    const std::uint32_t* from = layer + static_cast<std::size_t>(y) * layerStride;
-    for (int x = 0; x < width; ++x) to[x] = Over(from[x], to[x]);
-  }
+void BlendLayer(const PixelArea& target, int x, int y, const std::uint32_t* layer, int width, int height) {
+  EachRowInside(target, x, y, width, height, [&](std::uint32_t* to, std::size_t from, int count) {
+    for (int i = 0; i < count; ++i) to[i] = Over(layer[from + i], to[i]);
+  });
 }
 
-void BlendColour(std::uint32_t* target, std::size_t targetStride, std::uint32_t argb, int width, int height) {
+void BlendColour(const PixelArea& target, int x, int y, int width, int height, std::uint32_t argb) {
   const std::uint32_t premultiplied = Premultiplied(argb, 255);
-  for (int y = 0; y < height; ++y) {
-    std::uint32_t* to = target + static_cast<std::size_t>(y) * targetStride;
-    for (int x = 0; x < width; ++x) to[x] = Over(premultiplied, to[x]);
-  }
+  EachRowInside(target, x, y, width, height, [&](std::uint32_t* to, std::size_t, int count) {
+    for (int i = 0; i < count; ++i) to[i] = Over(premultiplied, to[i]);
+  });
 }
 
-void BlendMask(std::uint32_t* target, std::size_t targetStride, const std::uint32_t* mask, std::size_t maskStride,
-               std::uint32_t argb, int width, int height) {
-  for (int y = 0; y < height; ++y) {
-    std::uint32_t* to = target + static_cast<std::size_t>(y) * targetStride;
-    const std::uint32_t* from = mask + static_cast<std::size_t>(y) * maskStride;
-    for (int x = 0; x < width; ++x) {
-      if (const std::uint32_t coverage = from[x] >> 24) to[x] = Over(Premultiplied(argb, coverage), to[x]);
+void BlendMask(const PixelArea& target, int x, int y, const std::uint32_t* mask, int width, int height,
+               std::uint32_t argb) {
+  EachRowInside(target, x, y, width, height, [&](std::uint32_t* to, std::size_t from, int count) {
+    for (int i = 0; i < count; ++i) {
+      if (const std::uint32_t coverage = mask[from + i] >> 24) to[i] = Over(Premultiplied(argb, coverage), to[i]);
     }
-  }
+  });
 }
 
 }  // namespace skin

@@ -377,13 +377,9 @@ std::unique_ptr<OffscreenSurface> SkinEngine::ComposeBehind(const SkinnedWindow&
     const std::uint32_t tint = ToArgb(panel->tint, panel->alpha);
     if (!panel->isGroupBox) {
       // A plain rectangle of one colour: laid over the pixels straight.
-      const int left = std::max<int>(-at.x, 0), top = std::max<int>(-at.y, 0);
-      const int right = std::min<int>(area.right - at.x, surface->width);
-      const int bottom = std::min<int>(area.bottom - at.y, surface->height);
-      if (right <= left || bottom <= top) continue;
       GdiFlush();
-      BlendColour(surface->bits + static_cast<std::size_t>(top) * surface->width + left,
-                  static_cast<std::size_t>(surface->width), tint, right - left, bottom - top);
+      BlendColour({surface->bits, surface->width, surface->width, surface->height}, -at.x, -at.y, area.right,
+                  area.bottom, tint);
       continue;
     }
     const float x = static_cast<float>(-at.x), y = static_cast<float>(-at.y);

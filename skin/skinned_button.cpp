@@ -163,14 +163,9 @@ std::unique_ptr<OffscreenSurface> DrawButtonLook(SkinEngine& engine, const Skinn
   const COLORREF accent = engine.Settings().accent;
   const KeptButtonShapes::Layer* shapes = window.buttonShapes.Get(
       {wi, hi, state & kLookBits, accent}, [&](draw::Graphics& graphics) { DrawButtonShapes(graphics, wi, hi, state, accent); });
-  // The part of the button inside the surface.
-  const int left = std::max<int>(rect.left, 0), top = std::max<int>(rect.top, 0);
-  const int right = std::min<int>(rect.right, surface->width), bottom = std::min<int>(rect.bottom, surface->height);
-  if (shapes && right > left && bottom > top) {
+  if (shapes) {
     GdiFlush();  // what GDI copied into the surface lands before the layer goes over it
-    BlendLayer(surface->bits + static_cast<std::size_t>(top) * surface->width + left, static_cast<std::size_t>(surface->width),
-               shapes->bits + static_cast<std::size_t>(top - rect.top) * wi + (left - rect.left), static_cast<std::size_t>(wi),
-               right - left, bottom - top);
+    BlendLayer({surface->bits, surface->width, surface->width, surface->height}, rect.left, rect.top, shapes->bits, wi, hi);
   }
 
   if (!record.text.empty()) {
