@@ -1,6 +1,5 @@
 #include "skin/skinned_button.h"
 
-#include <algorithm>
 #include <cmath>
 #include <memory>
 
